@@ -1,0 +1,4 @@
+#include "app/frmMain.h"
+namespace app {
+int RunPelmaron() { return 0; }
+}

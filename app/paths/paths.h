@@ -1,0 +1,44 @@
+#pragma once
+// Small functions on file paths shared by the operations. They work on the
+// text of a path ("/" is the separator) with plain character positions; only
+// EnsureOutputDir, GetRealFileName and the attribute helpers touch the disk.
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace paths {
+
+// GetFileBaseName of a path without a dot after its last separator.
+class PathError : public std::invalid_argument {
+ public:
+  using std::invalid_argument::invalid_argument;
+};
+
+// Creates the folder (one level) ignoring any failure; returns it with a
+// trailing separator.
+QString EnsureOutputDir(const QString& folder);
+// The name between the last separator and the last dot; throws PathError
+// when the last dot stands before the last separator or there is none.
+QString GetFileBaseName(const QString& path);
+// From the last dot on, dot included; the whole path when there is no dot.
+QString GetFileExtension(const QString& path);
+// From the last separator on, separator included; the whole path without one.
+QString GetFileName(const QString& path);
+// Up to and including the last separator; "" without one.
+QString GetFileFolder(const QString& path);
+// Word's save-format number for the path's extension, -1 when unsupported.
+int GetSaveFormat(const QString& path);
+// The on-disk name of the first file in the folder of pattern whose name
+// matches its last part ("?" one character, "*" any run); "" for none.
+QString GetRealFileName(const QString& pattern);
+
+// Read-only means the owner has no write permission.
+bool IsReadOnly(const QString& path);
+// Adds the owner's write bit and changes nothing else.
+bool MakeWritable(const QString& path);
+// A plain file exists at path (not a folder; hidden dot files excepted as
+// the file search that the operations rely on skips them).
+bool FileExists(const QString& path);
+
+}  // namespace paths

@@ -1,0 +1,10 @@
+#include "automation/environment.h"
+
+namespace automation {
+
+Environment& Env() {
+  static Environment env;
+  return env;
+}
+
+}  // namespace automation

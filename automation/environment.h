@@ -1,0 +1,29 @@
+#pragma once
+// Process-wide state that start-up sets and every run reads.
+
+#include "automation/word.h"
+
+#include <QString>
+
+namespace automation {
+
+struct Environment {
+  // Capability flags, set once by the start-up probe.
+  bool IsWPS = false;
+  bool IsDocxSupported = false;
+  QString WordVersion;
+
+  // Log settings: loaded at start-up, changed by the options dialog.
+  bool IsRecordError = true;
+  QString LogFile;
+
+  // How "Word.Application" is created; the office layer installs the real one.
+  WordFactory CreateWord;
+
+  // Longest time one document may take before our office is killed.
+  int WatchdogSeconds = 120;
+};
+
+Environment& Env();
+
+}  // namespace automation

@@ -1,0 +1,1 @@
+#include "automation/lo/lo_document.h"

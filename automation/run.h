@@ -1,0 +1,78 @@
+#pragma once
+// The run skeleton every batch operation shares: checks, busy state, Word
+// start, error trap, entry loop with progress, the operation's document step,
+// failure capture, end steps and the log offer. An operation gives its name,
+// option set, checks, step and messages; each documented departure from the
+// common shape is a field of RunSpec.
+
+#include "automation/error_trap.h"
+#include "automation/view.h"
+#include "automation/word.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace automation {
+
+class RunContext;
+
+struct RunSpec {
+  QString actionName;                      // written to the failure log
+  OptionSet options;                       // switched off in every instance
+  bool setVisibleFalseFirst = false;       // printing sets Visible before the options
+  QString emptyListText = QStringLiteral("没有需要处理的文档！");
+  // The operation's own input checks, after the list check; false ends the
+  // handler (the check shows its own message, or none).
+  std::function<bool(RunView&)> checks;
+  QString completionText;
+  // Progress text for entry n (counting from 1); default "处理第" n "个文档：" entry.
+  std::function<QString(int n, const QString& entry)> progressText;
+  bool blankEntrySkipsStep = false;        // a blank entry goes straight to the failure capture
+  bool busyPointer = true;
+  bool failureCapture = true;              // off: no log lines and no log offer
+  bool processEventsPerEntry = false;
+  bool quitInWpsMode = true;               // header and footer run: false
+  bool oneInstanceInWpsMode = false;       // protected copies ignore the WPS mode
+  // End steps: conversion enables its button after the quit and clears the
+  // panel before restoring the pointer; find and replace the other way round.
+  bool enableButtonAfterQuit = false;
+  bool clearProgressBeforePointer = false;
+  // Runs after the Word start, inside the trap (conversion prepares its folder).
+  std::function<void(RunContext&)> beforeLoop;
+};
+
+// Handed to the document step for one entry.
+class RunContext {
+ public:
+  virtual ~RunContext() = default;
+  virtual ErrorTrap& Trap() = 0;
+  // The current instance; null when none could be started.
+  virtual WordApplication* Word() = 0;
+  // Where the operation's step places it: starts a new instance in WPS mode,
+  // does nothing in ordinary mode.
+  virtual void StartWordForEntry() = 0;
+  virtual RunView& View() = 0;
+  virtual int Index() const = 0;           // from 0
+  virtual const QString& Entry() const = 0;  // as listed
+};
+
+using DocumentStep = std::function<void(RunContext&)>;
+
+struct RunResult {
+  bool ran = false;            // passed the checks
+  bool loggedFailure = false;  // the logged-failure mark
+  int failedEntries = 0;       // entries that ended with an error, logged or not
+};
+
+// Creates the instance and applies the option set, alerts, screen updating
+// and macro security; failing statements are skipped through trap.
+std::unique_ptr<WordApplication> StartWordApplication(const OptionSet& options, ErrorTrap& trap,
+                                                      bool setVisibleFalseFirst = false);
+
+RunResult RunOperation(const RunSpec& spec, const QStringList& entries, RunView& view,
+                       const DocumentStep& step);
+
+}  // namespace automation

@@ -1,0 +1,31 @@
+#pragma once
+// What a run sees of the window: progress text, busy pointer, its button,
+// message boxes. The window implements it; tests and benchmarks use doubles.
+
+#include <QString>
+
+namespace automation {
+
+enum class MsgIcon { None, Information, Question, Exclamation, Critical };
+enum class MsgButtons { OK, OKCancel, YesNo, YesNoCancel };
+enum class MsgResult { OK, Cancel, Yes, No };
+
+class RunView {
+ public:
+  virtual ~RunView() = default;
+  // Status-bar panel 1, redrawn at once.
+  virtual void SetProgress(const QString& text) = 0;
+  // The hourglass for the whole program.
+  virtual void SetBusy(bool busy) = 0;
+  // The operation's own start button.
+  virtual void SetButtonEnabled(bool enabled) = 0;
+  // A message box captioned with the application title.
+  virtual MsgResult Message(const QString& text, MsgIcon icon, MsgButtons buttons = MsgButtons::OK,
+                            MsgResult defaultButton = MsgResult::OK) = 0;
+  // Lets pending window events run (only runs that ask for it call this).
+  virtual void ProcessEvents() {}
+  // Opens a text file in the desktop's text editor without waiting for it.
+  virtual void OpenInTextEditor(const QString& path) = 0;
+};
+
+}  // namespace automation

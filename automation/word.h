@@ -1,0 +1,170 @@
+#pragma once
+// The Word object model members the operations use, free of any office API type.
+// automation/lo implements it over LibreOffice; tests/ has a counting double.
+
+#include <QString>
+#include <QVariant>
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace automation {
+
+// Numbers follow what a Word client would see where one exists; the
+// description is a sentence a user can read in the failure log.
+enum ErrorNumber : long {
+  kErrCannotCreate = 429,          // the automation server cannot be started
+  kErrOfficeGone = 462,            // the server died or was killed
+  kErrFileNotFound = 5174,
+  kErrPasswordRequired = 5408,     // open password missing or wrong
+  kErrCannotOpen = 5121,           // corrupt, unreadable or not a document
+  kErrSaveFailed = 5152,
+  kErrBadArgument = 5,             // invalid procedure call or argument
+  kErrTimeout = 1460,              // the document took longer than the watchdog allows
+  kErrGeneric = 4198,              // command failed
+};
+
+class WordError : public std::exception {
+ public:
+  WordError(long number, QString description);
+  long Number() const { return number_; }
+  const QString& Description() const { return description_; }
+  const char* what() const noexcept override { return utf8_.c_str(); }
+
+ private:
+  long number_;
+  QString description_;
+  std::string utf8_;
+};
+
+// The five Boolean members of Word's Options object that runs switch off.
+enum class WordOption {
+  SaveNormalPrompt,
+  CheckSpellingAsYouType,
+  CheckGrammarAsYouType,
+  SuggestSpellingCorrections,
+  CheckGrammarWithSpelling,
+};
+// In the order an operation switches them off.
+using OptionSet = std::vector<WordOption>;
+
+// Word's save-format numbers (wdFormat...).
+enum SaveFormat : int {
+  wdFormatDocument = 0,
+  wdFormatText = 2,
+  wdFormatRTF = 6,
+  wdFormatHTML = 8,
+  wdFormatWebArchive = 9,
+  wdFormatDocumentDefault = 16,
+};
+
+// Built-in document property numbers (wdProperty...).
+enum DocumentProperty : int {
+  wdPropertyPages = 14,
+  wdPropertyWords = 15,
+  wdPropertyLines = 23,
+  wdPropertyParas = 24,
+};
+
+constexpr int wdAlertsNone = 0;
+constexpr int msoAutomationSecurityForceDisable = 3;
+constexpr int msoGroup = 6;
+
+// Selection.Find / Range.Find with Replace:=wdReplaceAll. The find text is
+// always literal: no wildcards, no whole-word, no sounds-like, no word forms.
+struct FindReplace {
+  QString findText;
+  QString replaceWith;
+  bool matchCase = false;
+  bool matchByte = true;  // false: full-width and half-width forms match each other
+};
+
+class WordShape {
+ public:
+  virtual ~WordShape() = default;
+  virtual int Type() = 0;                      // msoGroup for a group
+  virtual bool HasText() = 0;                  // TextFrame.HasText
+  virtual int GroupItemsCount() = 0;           // GroupItems.Count
+  virtual std::shared_ptr<WordShape> GroupItem(int j) = 0;  // 1-based
+  // TextFrame.TextRange.Find.Execute ... Replace:=wdReplaceAll; returns the hits.
+  virtual int ReplaceAll(const FindReplace& spec) = 0;
+};
+
+class WordDocument {
+ public:
+  virtual ~WordDocument() = default;
+
+  virtual QString FullName() = 0;
+  virtual void Save() = 0;                                   // in place, in the format it came in
+  virtual void SaveAs(const QString& fileName, int fileFormat) = 0;
+  virtual void Close(bool saveChanges = false) = 0;          // never writes unless asked
+  virtual void SetPassword(const QString& password) = 0;     // Document.Password
+
+  // --- find and replace -------------------------------------------------
+  // Replace-all over the main text story only (body and its tables).
+  virtual int ReplaceAllInMainText(const FindReplace& spec) = 0;
+  virtual std::vector<std::shared_ptr<WordShape>> Shapes() = 0;
+  virtual int HyperlinksCount() = 0;
+  virtual QString HyperlinkAddress(int k) = 0;               // 1-based
+  virtual void SetHyperlinkAddress(int k, const QString& address) = 0;
+
+  // --- statistics -------------------------------------------------------
+  virtual void Repaginate() = 0;
+  // BuiltInDocumentProperties(n).Value for the numbers of DocumentProperty.
+  virtual QVariant BuiltInDocumentProperty(int property) = 0;
+  virtual QString ContentText() = 0;                         // Content.Characters in order, joined
+  virtual int TablesCount() = 0;
+  virtual std::vector<QString> TableCellTexts(int table) = 0;  // 1-based; Range.Cells(j).Range.Text in order
+  virtual int SectionsCount() = 0;
+  virtual QString FirstSectionHeaderText(int index) = 0;     // Sections(1).Headers(index).Range.Text, index 1..3
+};
+
+struct OpenArgs {
+  QString fileName;
+  std::optional<QString> passwordDocument;  // PasswordDocument
+  bool readOnly = false;                    // ReadOnly: nothing will be saved
+};
+
+class WordDocuments {
+ public:
+  virtual ~WordDocuments() = default;
+  virtual std::shared_ptr<WordDocument> Open(const OpenArgs& args) = 0;
+  virtual std::shared_ptr<WordDocument> Add() = 0;
+};
+
+class WordOptions {
+ public:
+  virtual ~WordOptions() = default;
+  virtual void Set(WordOption option, bool value) = 0;
+  virtual bool Get(WordOption option) = 0;
+};
+
+class WordApplication {
+ public:
+  virtual ~WordApplication() = default;
+
+  virtual QString Version() = 0;      // "major.minor"
+  virtual QString Path() = 0;
+  virtual QString StartupPath() = 0;
+  virtual WordOptions& Options() = 0;
+  virtual void SetDisplayAlerts(int value) = 0;
+  virtual void SetScreenUpdating(bool value) = 0;
+  virtual void SetAutomationSecurity(int value) = 0;
+  virtual void SetVisible(bool value) = 0;
+  virtual WordDocuments& Documents() = 0;
+  virtual void Quit() = 0;            // ends only this instance; later calls fail
+
+  // Not Word's: lets a run notice a dead server and start a new one, and
+  // bound the time one document may take.
+  virtual bool IsAlive() = 0;
+  virtual void SetWatchdogSeconds(int seconds) = 0;  // 0 turns it off
+};
+
+// Creates "Word.Application"; throws WordError when no server can be started.
+using WordFactory = std::function<std::unique_ptr<WordApplication>()>;
+
+}  // namespace automation
