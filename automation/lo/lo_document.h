@@ -90,6 +90,10 @@ class LoDocument : public WordDocument {
   bool clearPassword_ = false;
 };
 
+// Writes a single-file web page (MIME multipart/related) of doc to target;
+// format 9 of SaveAs (lo_mht.cpp).
+void SaveAsWebArchive(LoDocument& doc, const QString& target);
+
 // The factory for automation::Env().CreateWord.
 std::unique_ptr<WordApplication> CreateLibreOfficeApplication();
 
