@@ -1,9 +1,12 @@
 #include "app/frmMain.h"
+#include "automation/environment.h"
+#include "automation/lo/lo_document.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Pelmaron"));
+  automation::Env().CreateWord = &automation::lo::CreateLibreOfficeApplication;
   return app::RunPelmaron();
 }

@@ -42,6 +42,24 @@ struct RunSpec {
   bool clearProgressBeforePointer = false;
   // Runs after the Word start, inside the trap (conversion prepares its folder).
   std::function<void(RunContext&)> beforeLoop;
+
+  // Order of the busy state around the Word start (operations differ).
+  enum class BusyOrder {
+    ButtonWordPointer,  // find and replace: button off, Word start, pointer
+    ButtonPointerWord,  // conversion, deleting a page
+    PointerButtonWord,  // Chinese conversion, summary properties, printing
+    WordPointerButton,  // inserting a document, passwords in place
+  };
+  BusyOrder busyOrder = BusyOrder::ButtonWordPointer;
+  // Further controls the run disables with its button (false) and enables
+  // again with it (true).
+  std::function<void(bool enabled)> otherControlsEnabled;
+  bool showProgress = true;                // false: panel 1 is neither written nor cleared
+  bool quitBeforeCompletion = false;       // summary properties quit before the message
+  bool quitAtEnd = true;                   // merging that shows its result quits nothing
+  // Runs after the last entry, before the end steps (printing waits here;
+  // merging makes its result visible).
+  std::function<void(RunContext&)> beforeEndSteps;
 };
 
 // Handed to the document step for one entry.
@@ -49,7 +67,8 @@ class RunContext {
  public:
   virtual ~RunContext() = default;
   virtual ErrorTrap& Trap() = 0;
-  // The current instance; null when none could be started.
+  // The current instance. Never null: when none could be started it is a
+  // stand-in whose every member throws the start's error.
   virtual WordApplication* Word() = 0;
   // Where the operation's step places it: starts a new instance in WPS mode,
   // does nothing in ordinary mode.

@@ -3,6 +3,7 @@
 // text of a path ("/" is the separator) with plain character positions; only
 // EnsureOutputDir, GetRealFileName and the attribute helpers touch the disk.
 
+#include <QByteArray>
 #include <QString>
 
 #include <stdexcept>
@@ -31,14 +32,18 @@ QString GetFileFolder(const QString& path);
 int GetSaveFormat(const QString& path);
 // The on-disk name of the first file in the folder of pattern whose name
 // matches its last part ("?" one character, "*" any run); "" for none.
+// Names are compared case-sensitively, in byte order of the names.
 QString GetRealFileName(const QString& pattern);
+// The UTF-16LE name held in a buffer, up to its first NUL unit.
+QString BytesToName(const QByteArray& buffer);
 
 // Read-only means the owner has no write permission.
 bool IsReadOnly(const QString& path);
 // Adds the owner's write bit and changes nothing else.
 bool MakeWritable(const QString& path);
-// A plain file exists at path (not a folder; hidden dot files excepted as
-// the file search that the operations rely on skips them).
+// A plain file (or a link to one) exists at path; folders do not count.
+// Dot files count too: on Linux writing or renaming onto an existing file
+// replaces it silently, so a "hidden" target must still be seen.
 bool FileExists(const QString& path);
 
 }  // namespace paths

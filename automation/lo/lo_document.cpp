@@ -1,1 +1,259 @@
 #include "automation/lo/lo_document.h"
+
+#include "automation/lo/lo_application.h"
+#include "automation/lo/lo_filters.h"
+
+#include <com/sun/star/beans/NamedValue.hpp>
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+#include <com/sun/star/util/XModifiable.hpp>
+#include <osl/file.hxx>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace automation::lo {
+
+using namespace css;
+using ::rtl::OUString;
+
+namespace {
+
+uno::Any Bool(bool b) {
+  uno::Any a;
+  a <<= b;
+  return a;
+}
+
+beans::PropertyValue Prop(const char* name, const uno::Any& value) {
+  beans::PropertyValue p;
+  p.Name = OUString::createFromAscii(name);
+  p.Value = value;
+  return p;
+}
+
+bool OwnerMayWrite(const QString& path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return true;  // does not exist yet
+  return (st.st_mode & S_IWUSR) != 0;
+}
+
+const QString kWebArchive = QStringLiteral("web archive");
+
+}  // namespace
+
+LoDocument::LoDocument(LoApplication* app, uno::Reference<lang::XComponent> component, QString path,
+                       QString filterName, QString filterOptions, bool readOnly)
+    : app_(app),
+      component_(std::move(component)),
+      path_(std::move(path)),
+      filterName_(std::move(filterName)),
+      filterOptions_(std::move(filterOptions)),
+      readOnly_(readOnly),
+      state_(app ? app->State() : nullptr) {}
+
+LoDocument::~LoDocument() {
+  try {
+    Close(false);
+  } catch (...) {
+  }
+}
+
+uno::Reference<lang::XComponent> LoDocument::Component() const {
+  if (closed_ || !component_.is()) throw WordError(kErrGeneric, QStringLiteral("The document is no longer open."));
+  if (state_) {
+    state_->Require();
+    state_->MakeCurrent(state_);
+  }
+  return component_;
+}
+
+uno::Reference<uno::XComponentContext> LoDocument::Context() const {
+  if (!state_ || !state_->app) throw WordError(kErrOfficeGone, QStringLiteral("The office has been closed."));
+  state_->Require();
+  return state_->app->Context();
+}
+
+QString LoDocument::FullName() {
+  if (closed_) throw WordError(kErrGeneric, QStringLiteral("The document is no longer open."));
+  return path_;
+}
+
+void LoDocument::SetPassword(const QString& password) {
+  Component();
+  password_ = password;
+  clearPassword_ = password.isEmpty();
+}
+
+void LoDocument::Save() {
+  Component();
+  if (path_.isEmpty())
+    throw WordError(kErrSaveFailed, QStringLiteral("The new document has not been saved under a name yet."));
+  if (inUse_)
+    throw WordError(kErrSaveFailed,
+                    QStringLiteral("The document %1 is in use by another program and cannot be saved.").arg(path_));
+  if (readOnly_)
+    throw WordError(kErrSaveFailed, QStringLiteral("The document %1 was opened read-only and cannot be saved.").arg(path_));
+  if (!OwnerMayWrite(path_))
+    throw WordError(kErrSaveFailed, QStringLiteral("The file %1 is read-only.").arg(path_));
+  if (filterName_ == kWebArchive) {
+    WriteWebArchive(path_);
+    return;
+  }
+  StoreTo(path_, filterName_, filterOptions_);
+  try {
+    Uno([&] {
+      uno::Reference<util::XModifiable> m(Component(), uno::UNO_QUERY);
+      if (m.is()) m->setModified(false);
+    });
+  } catch (const WordError&) {
+  }
+}
+
+void LoDocument::SaveAs(const QString& fileName, int fileFormat) {
+  Component();
+  if (fileName.trimmed().isEmpty()) throw WordError(kErrBadArgument, QStringLiteral("No file name was given."));
+  const QString target = QFileInfo(fileName).absoluteFilePath();
+  if (fileFormat == wdFormatWebArchive) {
+    if (!OwnerMayWrite(target)) throw WordError(kErrSaveFailed, QStringLiteral("The file %1 is read-only.").arg(target));
+    WriteWebArchive(target);
+    path_ = target;
+    filterName_ = kWebArchive;
+    filterOptions_.clear();
+    readOnly_ = false;
+    inUse_ = false;
+    return;
+  }
+  const auto filter = FilterForSaveFormat(fileFormat);
+  if (!filter) throw WordError(kErrBadArgument, QStringLiteral("The file format %1 is not known.").arg(fileFormat));
+  if (!OwnerMayWrite(target)) throw WordError(kErrSaveFailed, QStringLiteral("The file %1 is read-only.").arg(target));
+  StoreTo(target, filter->filterName, filter->filterOptions);
+  // As in Word: the document now is that file, in that format.
+  path_ = target;
+  filterName_ = filter->filterName;
+  filterOptions_ = filter->filterOptions;
+  readOnly_ = false;
+  inUse_ = false;
+}
+
+void LoDocument::StoreTo(const QString& requested, const QString& filterName, const QString& filterOptions) {
+  QString target = requested;
+  const QFileInfo ti(requested);
+  if (ti.isSymLink()) target = ti.symLinkTarget();  // write through the link, keep it
+  const QFileInfo fi(target);
+  const QString folder = fi.absolutePath();
+  if (!QFileInfo(folder).isDir())
+    throw WordError(kErrSaveFailed, QStringLiteral("The folder %1 does not exist.").arg(folder));
+  if (fi.isDir()) throw WordError(kErrSaveFailed, QStringLiteral("%1 is a folder.").arg(target));
+  if (!OwnerMayWrite(folder))
+    throw WordError(kErrSaveFailed, QStringLiteral("The folder %1 is read-only.").arg(folder));
+
+  // Written beside the target and renamed over it: the target is either the
+  // old file or the whole new one, never a half-written one.
+  const QString tmp = folder + QStringLiteral("/.~pelmaron-") +
+                      QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) + QLatin1Char('.') + fi.suffix();
+  OUString url;
+  if (osl::FileBase::getFileURLFromSystemPath(ToOU(tmp), url) != osl::FileBase::E_None)
+    throw WordError(kErrSaveFailed, QStringLiteral("The path %1 is not valid.").arg(target));
+
+  std::vector<beans::PropertyValue> props = {Prop("FilterName", uno::Any(ToOU(filterName))),
+                                             Prop("Overwrite", Bool(true))};
+  if (!filterOptions.isEmpty()) props.push_back(Prop("FilterOptions", uno::Any(ToOU(filterOptions))));
+  if (password_ && !password_->isEmpty()) {
+    // Writing it without the password would report success for a copy
+    // that is not protected.
+    if (filterName != QLatin1String("MS Word 97") && filterName != QLatin1String("MS Word 2007 XML"))
+      throw WordError(kErrSaveFailed, QStringLiteral("This file type cannot carry an open password: %1.").arg(target));
+    if (filterName == QLatin1String("MS Word 97")) {
+      props.push_back(Prop("Password", uno::Any(ToOU(*password_))));
+    } else if (filterName == QLatin1String("MS Word 2007 XML")) {
+      const beans::NamedValue values[] = {beans::NamedValue("OOXPassword", uno::Any(ToOU(*password_))),
+                                          beans::NamedValue("CryptoType", uno::Any(OUString("Standard")))};
+      uno::Sequence<beans::NamedValue> enc(values, 2);
+      props.push_back(Prop("EncryptionData", uno::Any(enc)));
+    }
+  }
+  try {
+    Uno([&] {
+      uno::Reference<frame::XStorable> storable(Component(), uno::UNO_QUERY_THROW);
+      storable->storeToURL(url, uno::Sequence<beans::PropertyValue>(props.data(), props.size()));
+    });
+  } catch (const WordError& e) {
+    QFile::remove(tmp);
+    if (e.Number() == kErrOfficeGone || e.Number() == kErrTimeout) throw;
+    throw WordError(kErrSaveFailed, QStringLiteral("The document could not be saved as %1.").arg(target));
+  }
+  if (!QFileInfo::exists(tmp))
+    throw WordError(kErrSaveFailed, QStringLiteral("The document could not be saved as %1.").arg(target));
+  struct stat st {};
+  if (::stat(QFile::encodeName(target).constData(), &st) == 0)
+    ::chmod(QFile::encodeName(tmp).constData(), st.st_mode & 07777);
+  if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(target).constData()) != 0) {
+    QFile::remove(tmp);
+    throw WordError(kErrSaveFailed, QStringLiteral("The document could not be saved as %1.").arg(target));
+  }
+}
+
+void LoDocument::WriteWebArchive(const QString& target) {
+  const QFileInfo fi(target);
+  if (!QFileInfo(fi.absolutePath()).isDir())
+    throw WordError(kErrSaveFailed, QStringLiteral("The folder %1 does not exist.").arg(fi.absolutePath()));
+  if (!OwnerMayWrite(fi.absolutePath()))
+    throw WordError(kErrSaveFailed, QStringLiteral("The folder %1 is read-only.").arg(fi.absolutePath()));
+  const QString tmp = fi.absolutePath() + QStringLiteral("/.~pelmaron-") +
+                      QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) + QStringLiteral(".mht");
+  try {
+    SaveAsWebArchive(*this, tmp);
+  } catch (...) {
+    QFile::remove(tmp);
+    throw;
+  }
+  struct stat st {};
+  if (::stat(QFile::encodeName(target).constData(), &st) == 0)
+    ::chmod(QFile::encodeName(tmp).constData(), st.st_mode & 07777);
+  if (!QFileInfo::exists(tmp) ||
+      std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(target).constData()) != 0) {
+    QFile::remove(tmp);
+    throw WordError(kErrSaveFailed, QStringLiteral("The document could not be saved as %1.").arg(target));
+  }
+}
+
+void LoDocument::Close(bool saveChanges) {
+  if (closed_) return;
+  std::optional<WordError> saveError;
+  if (saveChanges) {
+    try {
+      Save();
+    } catch (const WordError& e) {
+      saveError = e;
+    }
+  }
+  closed_ = true;
+  auto component = std::move(component_);
+  component_.clear();
+  const bool usable = state_ && !state_->dead && !state_->quit && !state_->timedOut;
+  if (usable && component.is()) {
+    try {
+      Uno([&] {
+        state_->MakeCurrent(state_);
+        uno::Reference<util::XCloseable> closeable(component, uno::UNO_QUERY);
+        if (closeable.is())
+          closeable->close(true);
+        else
+          component->dispose();
+      });
+    } catch (const WordError&) {
+    }
+  }
+  if (saveError) throw *saveError;
+}
+
+}  // namespace automation::lo

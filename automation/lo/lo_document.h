@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace automation::lo {
 
@@ -27,24 +28,50 @@ inline QString FromOU(const ::rtl::OUString& s) {
   return QString(reinterpret_cast<const QChar*>(s.getStr()), s.getLength());
 }
 
+class LoApplication;
+
+// What the operations pass as PasswordDocument only so that protected
+// documents fail instead of asking; never handed to the office.
+inline constexpr char kDummyPassword[] = "7163";
+
+namespace detail {
+class OfficeState;
+enum class UnoFailure { Disposed, Runtime, Other };
+
+// One call into the office: the outermost scope arms the watchdog of the
+// office last touched (LoDocument::Component() and the application's own
+// calls mark it), and turns a failure into the WordError that fits the
+// state of that office.
+class CallScope {
+ public:
+  CallScope();
+  ~CallScope();
+  CallScope(const CallScope&) = delete;
+  CallScope& operator=(const CallScope&) = delete;
+  [[noreturn]] void Fail(UnoFailure kind, const ::rtl::OUString& message);
+
+ private:
+  bool outermost_;
+};
+}  // namespace detail
+
 // Runs f, turning every office exception into a WordError with a readable
-// description; a dead bridge becomes kErrOfficeGone.
+// description; a dead bridge becomes kErrOfficeGone, a call the watchdog
+// had to end kErrTimeout. Every call into the office goes through here.
 template <class F>
 auto Uno(F&& f) -> decltype(f()) {
+  detail::CallScope scope;
   try {
     return f();
-  } catch (const css::lang::DisposedException&) {
-    throw WordError(kErrOfficeGone, QStringLiteral("The office process stopped responding."));
+  } catch (const css::lang::DisposedException& e) {
+    scope.Fail(detail::UnoFailure::Disposed, e.Message);
   } catch (const css::uno::RuntimeException& e) {
-    throw WordError(kErrGeneric, e.Message.isEmpty() ? QStringLiteral("The office reported an internal error.")
-                                                     : FromOU(e.Message));
+    scope.Fail(detail::UnoFailure::Runtime, e.Message);
   } catch (const css::uno::Exception& e) {
-    throw WordError(kErrGeneric, e.Message.isEmpty() ? QStringLiteral("The office refused the request.")
-                                                     : FromOU(e.Message));
+    scope.Fail(detail::UnoFailure::Other, e.Message);
   }
 }
 
-class LoApplication;
 
 // One open document. The core (open, save, close) lives in lo_document.cpp;
 // the find-and-replace members in lo_find.cpp; the statistics members in
@@ -52,7 +79,7 @@ class LoApplication;
 class LoDocument : public WordDocument {
  public:
   LoDocument(LoApplication* app, css::uno::Reference<css::lang::XComponent> component, QString path,
-             QString filterName, QString filterOptions);
+             QString filterName, QString filterOptions, bool readOnly = false);
   ~LoDocument() override;
 
   QString FullName() override;
@@ -79,6 +106,11 @@ class LoDocument : public WordDocument {
   css::uno::Reference<css::lang::XComponent> Component() const;
   css::uno::Reference<css::uno::XComponentContext> Context() const;
   const QString& Path() const { return path_; }
+  // Another program holds the file (its lock file is not ours): as in Word,
+  // it opens but cannot be saved in place.
+  void MarkInUse() { inUse_ = true; }
+  // Opened with its open password: saving keeps the protection.
+  void KeepOpenPassword(const QString& password) { password_ = password; }
 
  private:
   LoApplication* app_;
@@ -88,6 +120,15 @@ class LoDocument : public WordDocument {
   QString filterOptions_;
   bool closed_ = false;
   bool clearPassword_ = false;
+  bool readOnly_ = false;
+  std::shared_ptr<detail::OfficeState> state_;
+  std::optional<QString> password_;  // set by SetPassword, written by the next save
+  bool inUse_ = false;
+
+  // Writes through a temporary file in the target's folder, then renames.
+  void WriteWebArchive(const QString& target);
+  // Stores to target through a temporary file in its folder, then renames.
+  void StoreTo(const QString& target, const QString& filterName, const QString& filterOptions);
 };
 
 // Writes a single-file web page (MIME multipart/related) of doc to target;

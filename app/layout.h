@@ -1,0 +1,53 @@
+#pragma once
+// The main window's resize layout, in twips, as a pure function so that its
+// arithmetic can be checked without a window.
+
+#include <QRect>
+
+namespace app {
+
+struct LayoutInput {
+  int clientLeft = 0;
+  int clientTop = 0;
+  int clientWidth = 15765;
+  int clientHeight = 9135;
+  int toolbarHeight = 570;
+  int tabStripHeight = 615;
+  int statusBarHeight = 330;
+  int frameHeight = 2715;  // Frame1(0) as the previous layout left it
+};
+
+struct LayoutOutput {
+  QRect list;      // List1
+  QRect tabStrip;  // TabStrip1
+  QRect frame;     // every Frame1(i): they lie on one spot
+};
+
+// listHeightShown: what the list keeps of the height it is given (a list
+// that shows only whole lines may shrink); identity when not given.
+LayoutOutput ComputeLayout(const LayoutInput& in, int (*listHeightShown)(int) = nullptr);
+
+// Inside the rename page: Frame2 and the three sub-panels on one spot.
+struct RenameLayout {
+  QRect frame2;
+  QRect picture[3];
+};
+RenameLayout ComputeRenameLayout(const QRect& frame2, const QRect (&pictures)[3]);
+
+// The print page's separator: X1 and X2 from Frame1(1)'s left and width.
+struct LineX {
+  int x1;
+  int x2;
+};
+inline LineX ComputeLine1(int frameLeft, int frameWidth) { return {frameLeft + 100, frameWidth - 100}; }
+
+}  // namespace app
+
+#include <vector>
+
+namespace app {
+
+// The first rectangle that strictly contains p (edges are no hit), or -1.
+int FirstStrictHit(const std::vector<QRect>& rects, const QPoint& p);
+
+}  // namespace app

@@ -1,0 +1,265 @@
+#include "automation/lo/lo_process.h"
+
+#include "automation/word.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <atomic>
+
+#include <csignal>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace automation::lo {
+
+namespace {
+
+QString OwnerFile(const QString& dir) { return dir + QStringLiteral("/owner"); }
+QString LocksFile(const QString& dir) { return dir + QStringLiteral("/locks"); }
+
+bool CopyTree(const QString& from, const QString& to) {
+  QDir src(from);
+  if (!src.exists() || !QDir().mkpath(to)) return false;
+  const auto entries = src.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+  for (const QFileInfo& e : entries) {
+    const QString target = to + QLatin1Char('/') + e.fileName();
+    if (e.isDir() && !e.isSymLink()) {
+      if (!CopyTree(e.filePath(), target)) return false;
+    } else if (!QFile::copy(e.filePath(), target)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+pid_t ReadPid(const QString& file, int line) {
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  const QList<QByteArray> lines = f.readAll().split('\n');
+  return line < lines.size() ? static_cast<pid_t>(lines[line].trimmed().toLong()) : 0;
+}
+
+}  // namespace
+
+QString OfficeProgramDir() {
+  const QString env = qEnvironmentVariable("PELMARON_OFFICE_DIR");
+  return env.isEmpty() ? QStringLiteral("/usr/lib/libreoffice/program") : QDir::cleanPath(env);
+}
+
+bool ProcessRunning(pid_t pid) {
+  if (pid <= 0) return false;
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return false;
+  const QByteArray s = stat.readAll();
+  const qsizetype close = s.lastIndexOf(')');
+  if (close < 0 || close + 2 >= s.size()) return false;
+  const char state = s[close + 2];
+  return state != 'Z' && state != 'X';
+}
+
+void KillGroup(pid_t pgid) {
+  if (pgid > 0) ::kill(-pgid, SIGKILL);
+}
+
+QString InstancesRoot() {
+  return QDir::tempPath() + QStringLiteral("/pelmaron-office-%1").arg(::getuid());
+}
+
+InstanceDir::InstanceDir() {
+  static std::atomic<int> counter{0};
+  const QString root = InstancesRoot();
+  QDir().mkpath(root);
+  ::chmod(QFile::encodeName(root).constData(), 0700);
+  const QString name = QStringLiteral("i%1-%2-%3")
+                           .arg(::getpid())
+                           .arg(counter++)
+                           .arg(QString::number(QDateTime::currentMSecsSinceEpoch(), 36));
+  path_ = root + QLatin1Char('/') + name;
+  pipe_ = QStringLiteral("pelmaron_%1_%2").arg(::getuid()).arg(name);
+  if (!QDir().mkpath(ProfileDir()))
+    throw WordError(kErrCannotCreate, QStringLiteral("Cannot create the office profile folder %1.").arg(path_));
+  QFile owner(OwnerFile(path_));
+  if (owner.open(QIODevice::WriteOnly)) owner.write(QByteArray::number(::getpid()) + '\n');
+}
+
+InstanceDir::~InstanceDir() { Remove(); }
+
+QString InstanceDir::ProfileUrl() const { return QUrl::fromLocalFile(ProfileDir()).toString(QUrl::FullyEncoded); }
+
+void InstanceDir::RecordOfficePid(pid_t pid) {
+  QFile owner(OwnerFile(path_));
+  if (owner.open(QIODevice::WriteOnly)) owner.write(QByteArray::number(::getpid()) + '\n' + QByteArray::number(pid) + '\n');
+}
+
+void InstanceDir::RecordLockFile(const QString& lockFile) {
+  if (LockFiles().contains(lockFile)) return;
+  QFile f(LocksFile(path_));
+  if (f.open(QIODevice::Append)) f.write(lockFile.toUtf8() + '\n');
+}
+
+QStringList InstanceDir::LockFiles() const {
+  QFile f(LocksFile(path_));
+  QStringList out;
+  if (!f.open(QIODevice::ReadOnly)) return out;
+  for (const QByteArray& l : f.readAll().split('\n'))
+    if (!l.isEmpty()) out << QString::fromUtf8(l);
+  return out;
+}
+
+void InstanceDir::Remove() {
+  if (!path_.isEmpty() && QFileInfo::exists(path_)) QDir(path_).removeRecursively();
+}
+
+int SweepStaleInstances() {
+  int removed = 0;
+  QDir root(InstancesRoot());
+  const auto dirs = root.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
+  for (const QFileInfo& d : dirs) {
+    const pid_t owner = ReadPid(OwnerFile(d.filePath()), 0);
+    if (owner == ::getpid() || (owner > 0 && ::kill(owner, 0) == 0)) continue;
+    const QString profile = d.filePath() + QStringLiteral("/profile");
+    const pid_t office = ReadPid(OwnerFile(d.filePath()), 1);
+    if (office > 0 && ProcessRunning(office)) {
+      // Only when it really is the office of that folder.
+      QFile cmd(QStringLiteral("/proc/%1/cmdline").arg(office));
+      if (cmd.open(QIODevice::ReadOnly) && cmd.readAll().contains(QFile::encodeName(profile))) KillGroup(office);
+    }
+    QFile locks(LocksFile(d.filePath()));
+    QStringList lockFiles;
+    if (locks.open(QIODevice::ReadOnly))
+      for (const QByteArray& l : locks.readAll().split('\n'))
+        if (!l.isEmpty()) lockFiles << QString::fromUtf8(l);
+    RemoveOurLockFiles(lockFiles, QUrl::fromLocalFile(profile).toString(QUrl::FullyEncoded));
+    QDir(d.filePath()).removeRecursively();
+    ++removed;
+  }
+  return removed;
+}
+
+QString LockFileFor(const QString& documentPath) {
+  const QFileInfo fi(documentPath);
+  return fi.absolutePath() + QStringLiteral("/.~lock.") + fi.fileName() + QLatin1Char('#');
+}
+
+bool LockFileIsOurs(const QString& lockFile, const QString& profileUrl) {
+  QFile f(lockFile);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  // user,system user,host,date,profile URL; with ',' ';' '\' escaped by '\'.
+  const QString content = QString::fromUtf8(f.read(64 * 1024));
+  QStringList fields(1);
+  for (qsizetype i = 0; i < content.size(); ++i) {
+    const QChar c = content[i];
+    if (c == QLatin1Char('\\') && i + 1 < content.size()) {
+      fields.last() += content[++i];
+    } else if (c == QLatin1Char(',')) {
+      fields << QString();
+    } else if (c == QLatin1Char(';')) {
+      break;
+    } else {
+      fields.last() += c;
+    }
+  }
+  if (fields.size() < 5) return false;
+  const QString url = fields[4].trimmed();
+  return !url.isEmpty() && (url == profileUrl || QUrl(url) == QUrl(profileUrl));
+}
+
+void RemoveOurLockFiles(const QStringList& lockFiles, const QString& profileUrl) {
+  for (const QString& l : lockFiles)
+    if (LockFileIsOurs(l, profileUrl)) QFile::remove(l);
+}
+
+QString ProfileTemplateDir() {
+  // Keyed by the office, so another version never inherits a stale profile.
+  const QString dir = OfficeProgramDir();
+  QFile version(dir + QStringLiteral("/versionrc"));
+  QByteArray key = QFile::encodeName(dir);
+  if (version.open(QIODevice::ReadOnly)) key += version.readAll();
+  const QString hash = QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(12));
+  return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+         QStringLiteral("/Pelmaron/office-profile-") + hash;
+}
+
+bool CopyProfileTemplate(const QString& profileDir) {
+  const QString tpl = ProfileTemplateDir();
+  if (!QFileInfo::exists(tpl + QStringLiteral("/user"))) return false;
+  if (CopyTree(tpl, profileDir)) return true;
+  QDir(profileDir).removeRecursively();
+  QDir().mkpath(profileDir);
+  return false;
+}
+
+void StoreProfileTemplate(const QString& preparedProfileDir) {
+  const QString tpl = ProfileTemplateDir();
+  if (QFileInfo::exists(tpl)) return;
+  // Copy beside it, then rename: a half-copied template is never used.
+  const QString tmp = tpl + QStringLiteral(".tmp-%1").arg(::getpid());
+  QDir(tmp).removeRecursively();
+  if (CopyTree(preparedProfileDir, tmp) && QDir().rename(tmp, tpl)) return;
+  QDir(tmp).removeRecursively();
+}
+
+OfficeProcess::OfficeProcess() = default;
+
+OfficeProcess::~OfficeProcess() { Kill(); }
+
+void OfficeProcess::Start(const QString& programDir, const QString& profileUrl, const QString& pipeName) {
+  const QString bin = programDir + QStringLiteral("/soffice.bin");
+  const QFileInfo fi(bin);
+  if (!fi.exists() || !fi.isExecutable())
+    throw WordError(kErrCannotCreate, QStringLiteral("The office program %1 was not found.").arg(bin));
+  proc_ = std::make_unique<QProcess>();
+  proc_->setProgram(bin);
+  proc_->setArguments({QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--norestore"),
+                       QStringLiteral("--nologo"), QStringLiteral("--nodefault"), QStringLiteral("--nolockcheck"),
+                       QStringLiteral("-env:UserInstallation=") + profileUrl,
+                       QStringLiteral("--accept=pipe,name=%1;urp;").arg(pipeName)});
+  proc_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  proc_->setStandardOutputFile(QProcess::nullDevice());
+  proc_->setStandardInputFile(QProcess::nullDevice());
+  // Own group, so children die with it; and it dies with us.
+  proc_->setChildProcessModifier([] {
+    ::setpgid(0, 0);
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  });
+  proc_->start();
+  if (!proc_->waitForStarted(10000)) {
+    const QString why = proc_->errorString();
+    proc_.reset();
+    throw WordError(kErrCannotCreate, QStringLiteral("The office program could not be started: %1").arg(why));
+  }
+  pid_ = static_cast<pid_t>(proc_->processId());
+}
+
+bool OfficeProcess::Running() {
+  if (!proc_) return false;
+  proc_->waitForFinished(0);  // collects a pending exit
+  return proc_->state() != QProcess::NotRunning && ProcessRunning(pid_);
+}
+
+bool OfficeProcess::WaitForFinished(int msecs) {
+  if (!proc_ || proc_->state() == QProcess::NotRunning) return true;
+  return proc_->waitForFinished(msecs) || proc_->state() == QProcess::NotRunning;
+}
+
+int OfficeProcess::ExitCode() const {
+  if (!proc_ || proc_->exitStatus() != QProcess::NormalExit) return -1;
+  return proc_->exitCode();
+}
+
+void OfficeProcess::Kill() {
+  if (!proc_) return;
+  KillGroup(pid_);
+  if (proc_->state() != QProcess::NotRunning) proc_->waitForFinished(5000);
+}
+
+}  // namespace automation::lo

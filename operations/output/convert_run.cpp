@@ -1,0 +1,152 @@
+#include "operations/output/convert_run.h"
+
+#include "app/paths/paths.h"
+#include "automation/environment.h"
+
+#include <QFile>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+namespace output {
+
+using automation::MsgButtons;
+using automation::MsgIcon;
+using automation::MsgResult;
+
+namespace {
+
+std::filesystem::path Native(const QString& path) {
+  const QByteArray bytes = QFile::encodeName(path);
+  return std::filesystem::path(std::string(bytes.constData(), std::size_t(bytes.size())));
+}
+
+// Same file by device and inode, however the two paths are spelled.
+bool SameFile(const QString& a, const QString& b) {
+  std::error_code ec;
+  const bool same = std::filesystem::equivalent(Native(a), Native(b), ec);
+  return !ec && same;
+}
+
+}  // namespace
+
+QStringList OutputTypeItems(bool docx) {
+  QStringList items{QStringLiteral("Word 2003文档(*.doc)"), QStringLiteral("RTF文件(*.RTF)"),
+                    QStringLiteral("网页文件(*.htm;*.html)"), QStringLiteral("文本文件(*.txt)"),
+                    QStringLiteral("单个网页文件(*.mht)")};
+  if (docx) items << QStringLiteral("Word 2007文档(*.docx)");
+  return items;
+}
+
+QString OutputExtension(const QString& itemText) {
+  const QString upper = itemText.toUpper();
+  for (const char* ext : {".DOCX", ".DOC", ".TXT", ".HTM", ".RTF", ".MHT"})
+    if (upper.contains(QLatin1String(ext), Qt::CaseSensitive)) return QLatin1String(ext);
+  return {};
+}
+
+QString ConvertActionName() { return QStringLiteral("类型转换操作"); }
+
+automation::OptionSet ConvertOptionSet() {
+  return {automation::WordOption::CheckGrammarAsYouType, automation::WordOption::SuggestSpellingCorrections,
+          automation::WordOption::CheckGrammarWithSpelling};
+}
+
+QString SameFileDescription() {
+  return QStringLiteral("The output file is the source document itself; it was not overwritten.");
+}
+
+automation::RunResult RunConvert(const ConvertOptions& options, const QStringList& entries,
+                                 automation::RunView& view) {
+  // Shared by the checks, the folder step and the document step of one run.
+  struct State {
+    QString extension;  // upper case
+    QString folder;     // with its trailing separator
+  };
+  auto state = std::make_shared<State>();
+
+  automation::RunSpec spec;
+  spec.actionName = ConvertActionName();
+  spec.options = ConvertOptionSet();
+  spec.emptyListText = QStringLiteral("没有需要转换类型的文档！");
+  spec.completionText = QStringLiteral("类型转换完成！");
+  spec.progressText = [](int n, const QString& entry) {
+    return QStringLiteral("转换第") + QString::number(n) + QStringLiteral("个：") + entry;
+  };
+  spec.blankEntrySkipsStep = true;
+  spec.enableButtonAfterQuit = true;
+  spec.clearProgressBeforePointer = true;
+
+  spec.checks = [options, state](automation::RunView& v) {
+    if (options.outputFolder.trimmed().size() < 2) {
+      v.Message(QStringLiteral("请选择输出文件路径！"), MsgIcon::Information);
+      if (options.focusOutputFolder) options.focusOutputFolder();
+      return false;
+    }
+    state->extension = OutputExtension(options.typeItem);
+    if (state->extension.isEmpty()) {
+      v.Message(options.typeItem.isEmpty() ? QStringLiteral("请选择要转换输出的文件类型！")
+                                           : QStringLiteral("不支持的文件格式！"),
+                MsgIcon::Critical);
+      return false;
+    }
+    return true;
+  };
+
+  // Blanks around a typed folder would otherwise name a different folder.
+  spec.beforeLoop = [options, state](automation::RunContext&) {
+    state->folder = paths::EnsureOutputDir(options.outputFolder.trimmed());
+  };
+
+  auto step = [state](automation::RunContext& ctx) {
+    automation::ErrorTrap& trap = ctx.Trap();
+    const QString& entry = ctx.Entry();
+
+    QString target;
+    if (!trap.Try([&] {
+          try {
+            target = state->folder + paths::GetFileBaseName(entry) + state->extension.toLower();
+          } catch (const paths::PathError&) {
+            throw automation::WordError(automation::kErrBadArgument,
+                                        QStringLiteral("Invalid procedure call or argument: the file name has no extension."));
+          }
+        }))
+      return;
+
+    if (paths::FileExists(target)) {
+      const MsgResult answer = ctx.View().Message(QStringLiteral("同名文件“") + target + QStringLiteral("”已经存在，是否覆盖？"),
+                                                  MsgIcon::Question, MsgButtons::YesNo, MsgResult::Yes);
+      if (answer != MsgResult::Yes) return;
+      // Saving a document onto its own path would replace the source.
+      if (SameFile(target, entry)) {
+        trap.Record(automation::kErrSaveFailed, SameFileDescription());
+        return;
+      }
+    }
+
+    ctx.StartWordForEntry();
+    automation::WordApplication* word = ctx.Word();
+    if (!word) {
+      trap.Record(automation::kErrCannotCreate, QStringLiteral("ActiveX component can't create object."));
+      return;
+    }
+    std::shared_ptr<automation::WordDocument> doc;
+    trap.Try([&] {
+      automation::OpenArgs args;
+      args.fileName = entry;
+      doc = word->Documents().Open(args);
+    });
+    if (!doc) {
+      trap.Record(automation::kErrCannotOpen, QStringLiteral("The document cannot be opened."));
+      return;
+    }
+    trap.Try([&] { doc->SaveAs(target, paths::GetSaveFormat(state->extension)); });
+    trap.Try([&] { doc->Close(); });
+  };
+
+  return automation::RunOperation(spec, entries, view, step);
+}
+
+}  // namespace output

@@ -1,0 +1,42 @@
+#pragma once
+// Type conversion: every listed document written once more, in one chosen
+// file type, as a new file in one output folder. The sources are never
+// written.
+
+#include "automation/run.h"
+#include "automation/view.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace output {
+
+// What the page holds when its button is pressed.
+struct ConvertOptions {
+  QString outputFolder;  // txtOut as typed
+  QString typeItem;      // text of the first selected List2 item; "" for none
+  // Moves the focus to txtOut (the folder check asks for it).
+  std::function<void()> focusOutputFolder;
+};
+
+// The items of List2 in list order; the last only while .docx is supported.
+QStringList OutputTypeItems(bool docx);
+
+// The output extension found in an item's text, upper case (".DOCX" is
+// looked for before ".DOC", which it contains); "" when none is found.
+QString OutputExtension(const QString& itemText);
+
+// The run's name in the failure log, and its option set.
+QString ConvertActionName();
+automation::OptionSet ConvertOptionSet();
+
+// The refusal logged when the output file is the source itself.
+QString SameFileDescription();
+
+// Checks the options, then converts each entry through the run skeleton.
+automation::RunResult RunConvert(const ConvertOptions& options, const QStringList& entries,
+                                 automation::RunView& view);
+
+}  // namespace output

@@ -1,0 +1,159 @@
+// The failure log line, byte for byte, and the general date form.
+#include "app/log/failure_log.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+// The date fields the clock could have shown while the line was written.
+QStringList DatesBetween(const QDateTime& before, const QDateTime& after) {
+  QStringList out;
+  for (QDateTime t = before.addMSecs(-before.time().msec()); t <= after; t = t.addSecs(1))
+    out << logging::GeneralDate(t);
+  return out;
+}
+
+TEST(FailureLog, LineIsDateTabActionTabFileTabErrorCrLfInTheLocaleEncoding) {
+  QTemporaryDir dir;
+  const QString log = dir.filePath("Pelmaron.log");
+  const QString file = QStringLiteral("/home/用户/文档 #1/报告.doc");
+  const QString action = QStringLiteral("批量内容替换操作");
+  const QString error = QStringLiteral("The password is incorrect.");
+
+  const QDateTime before = QDateTime::currentDateTime();
+  logging::WriteError(log, action, file, error);
+  const QDateTime after = QDateTime::currentDateTime();
+
+  const QByteArray bytes = ReadAll(log);
+  ASSERT_TRUE(bytes.endsWith("\r\n"));
+  EXPECT_EQ(bytes.count("\r\n"), 1);
+  EXPECT_FALSE(bytes.left(bytes.size() - 2).contains('\n'));
+
+  const QString text = QString::fromLocal8Bit(bytes);
+  const QStringList fields = text.left(text.size() - 2).split(u'\t');
+  ASSERT_EQ(fields.size(), 4) << text.toStdString();
+  EXPECT_TRUE(DatesBetween(before, after).contains(fields[0])) << fields[0].toStdString();
+  EXPECT_EQ(fields[1], action);
+  EXPECT_EQ(fields[2], QStringLiteral("处理") + file + QStringLiteral("处错："));
+  EXPECT_EQ(fields[3], error);
+
+  // The whole line is the locale's encoding of exactly these characters.
+  const QString expected = fields[0] + u'\t' + action + u'\t' + QStringLiteral("处理") + file +
+                           QStringLiteral("处错：") + u'\t' + error + QStringLiteral("\r\n");
+  EXPECT_EQ(bytes, expected.toLocal8Bit());
+  EXPECT_TRUE(bytes.contains(file.toLocal8Bit()));
+  // Under a UTF-8 locale (Qt's local 8-bit encoding on Linux) "处理" is these bytes.
+  if (QStringLiteral("处").toLocal8Bit() == QByteArray("\xE5\xA4\x84")) {
+    EXPECT_TRUE(bytes.contains("\t\xE5\xA4\x84\xE7\x90\x86/home/"));
+  }
+}
+
+TEST(FailureLog, AppendsAfterExistingContentOneLinePerCall) {
+  QTemporaryDir dir;
+  const QString log = dir.filePath("old.log");
+  const QByteArray existing = "earlier run\r\nsecond line without end";
+  WriteAll(log, existing);
+
+  logging::WriteError(log, "A", "/d/one.doc", "first");
+  logging::WriteError(log, "A", "/d/two.doc", "second");
+
+  const QByteArray bytes = ReadAll(log);
+  ASSERT_TRUE(bytes.startsWith(existing));
+  const QList<QByteArray> lines = bytes.mid(existing.size()).split('\n');
+  ASSERT_EQ(lines.size(), 3);  // two lines and the empty rest after the last LF
+  EXPECT_TRUE(lines[0].endsWith("\tA\t" + QStringLiteral("处理/d/one.doc处错：\tfirst\r").toLocal8Bit()));
+  EXPECT_TRUE(lines[1].endsWith("\tA\t" + QStringLiteral("处理/d/two.doc处错：\tsecond\r").toLocal8Bit()));
+  EXPECT_TRUE(lines[2].isEmpty());
+}
+
+TEST(FailureLog, CreatesAMissingFile) {
+  QTemporaryDir dir;
+  const QString log = dir.filePath("new.log");
+  ASSERT_FALSE(QFile::exists(log));
+  logging::WriteError(log, "A", "f", "e");
+  EXPECT_TRUE(QFile::exists(log));
+  EXPECT_TRUE(ReadAll(log).endsWith(QStringLiteral("处理f处错：\te\r\n").toLocal8Bit()));
+}
+
+TEST(FailureLog, AnUnwritablePathLosesTheLineSilently) {
+  QTemporaryDir dir;
+  // A folder that does not exist, a folder in place of the file, a read-only file.
+  const QString missingFolder = dir.filePath("no/such/folder/x.log");
+  logging::WriteError(missingFolder, "A", "f", "e");
+  EXPECT_FALSE(QFile::exists(missingFolder));
+
+  const QString folder = dir.filePath("sub");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  logging::WriteError(folder, "A", "f", "e");
+  EXPECT_TRUE(QFileInfo(folder).isDir());
+
+  logging::WriteError(QString(), "A", "f", "e");  // no path at all
+}
+
+TEST(FailureLog, AReadOnlyLogIsLeftAsItWas) {
+  QTemporaryDir dir;
+  const QString readOnly = dir.filePath("ro.log");
+  WriteAll(readOnly, "kept\r\n");
+  ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner));
+  logging::WriteError(readOnly, "A", "f", "e");
+  if (QFileInfo(readOnly).isWritable()) GTEST_SKIP() << "running with rights that ignore the write bit";
+  EXPECT_EQ(ReadAll(readOnly), QByteArray("kept\r\n"));
+}
+
+// General date: short date, a blank, long time; at exactly midnight the
+// date alone. Expectations come from the same locale's formats.
+struct DateCase {
+  QDateTime when;
+  bool dateOnly;
+};
+
+class GeneralDateTest : public ::testing::TestWithParam<DateCase> {};
+
+TEST_P(GeneralDateTest, FollowsTheLocaleAndTheMidnightRule) {
+  const DateCase c = GetParam();
+  const QLocale locale = QLocale::system();
+  const QString date = locale.toString(c.when.date(), locale.dateFormat(QLocale::ShortFormat));
+  const QString text = logging::GeneralDate(c.when);
+  if (c.dateOnly) {
+    EXPECT_EQ(text, date);
+    return;
+  }
+  ASSERT_TRUE(text.startsWith(date + u' ')) << text.toStdString();
+  const QString time = text.mid(date.size() + 1);
+  // The long time without the zone name Qt adds: it reads back as the same time.
+  QString format = locale.timeFormat(QLocale::LongFormat);
+  format.replace(QRegularExpression(QStringLiteral("\\s*\\bt+\\b\\s*")), QStringLiteral(" "));
+  EXPECT_EQ(locale.toTime(time, format.trimmed()), c.when.time()) << time.toStdString();
+  EXPECT_FALSE(time.contains(QStringLiteral("UTC")));
+  EXPECT_TRUE(time.contains(QString::number(c.when.time().second()).rightJustified(2, u'0')));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GeneralDateTest,
+    ::testing::Values(DateCase{QDateTime(QDate(2024, 3, 5), QTime(13, 5, 7)), false},
+                      DateCase{QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)), false},
+                      DateCase{QDateTime(QDate(2024, 3, 5), QTime(0, 0, 0)), true},
+                      DateCase{QDateTime(QDate(2024, 3, 5), QTime(0, 0, 1)), false},
+                      DateCase{QDateTime(QDate(2024, 3, 5), QTime(12, 0, 0)), false},
+                      DateCase{QDateTime(QDate(1999, 1, 1), QTime(0, 1, 0)), false}));
+
+}  // namespace

@@ -1,0 +1,81 @@
+#include "app/startup.h"
+#include "probe_double.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Probe, KingsoftCountsFromTheSecondCharacterInAnyCase) {
+  struct Case {
+    const char* startupPath;
+    const char* path;
+    bool wps;
+  } cases[] = {
+      {"C:/Program Files/Kingsoft/WPS/startup", "C:/Program Files/Microsoft Office", true},
+      {"C:/program files/KINGSOFT/startup", "", true},
+      {"/opt/kingsoft/wps-office/startup", "", true},
+      {"", "C:/Program Files/kingSoft/office6", true},
+      {"KingSoft/startup", "", false},           // first character: no count
+      {"", "Kingsoft/office6", false},
+      {"", "kingsoft", false},
+      {"KingSoft/x/KingSoft", "", false},        // only the first occurrence is looked at
+      {"KingSoft", "/opt/Kingsoft", true},       // the other path still counts
+      {"/usr/lib/libreoffice/program", "/usr/lib/libreoffice/program", false},
+      {"/opt/King soft", "/opt/Kings", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(app::IsKingsoftServer(c.startupPath, c.path), c.wps) << c.startupPath << " | " << c.path;
+}
+
+TEST(Probe, DocxFromTheRoundedVersion) {
+  struct Case {
+    const char* version;
+    bool docx;
+  } cases[] = {
+      {"12.0", true}, {"16.0", true}, {"11.0", false}, {"11.5", true}, {"12.5", true},
+      {"11.49", false}, {"9.0", false}, {"", false}, {"abc", false}, {"7.4.7.2", false}, {" 12 ", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(app::VersionSupportsDocx(c.version), c.docx) << c.version;
+  EXPECT_FALSE(app::HasCompatPack());
+}
+
+TEST(Probe, PasswordPageByTheRoundedVersion) {
+  struct Case {
+    const char* version;
+    bool copyPage;
+  } cases[] = {
+      {"9.0", true}, {"8.0", true}, {"9.49", true}, {"9.5", false},  // 9.5 is taken as 10
+      {"10.0", false}, {"10.5", false}, {"11.0", false}, {"16.0", false},
+      {"", false}, {"abc", false},  // not a number: the in-place page
+  };
+  for (const Case& c : cases) EXPECT_EQ(app::UsesProtectedCopyPage(c.version), c.copyPage) << c.version;
+}
+
+TEST(Probe, UnreadableMembersLeaveTheirFlagsFalse) {
+  struct Case {
+    bool failVersion, failPath, failStartup;
+    const char* version;
+    const char* startup;
+    bool wps, docx;
+  } cases[] = {
+      {false, false, false, "12.0", "/x/KingSoft", true, true},
+      {true, false, false, "12.0", "/x/KingSoft", true, false},
+      {false, true, false, "12.0", "/x/KingSoft", false, true},
+      {false, false, true, "16.0", "/x/KingSoft", false, true},
+      {false, false, false, "11.0", "/x/none", false, false},
+  };
+  for (const Case& c : cases) {
+    apptest::ProbeScript s;
+    s.failVersion = c.failVersion;
+    s.failPath = c.failPath;
+    s.failStartupPath = c.failStartup;
+    s.version = c.version;
+    s.startupPath = c.startup;
+    apptest::ProbeWord probe(s);
+    const app::ProbeFlags f = app::ReadProbeFlags(probe);
+    EXPECT_EQ(f.isWps, c.wps) << c.version << c.failPath << c.failStartup;
+    EXPECT_EQ(f.isDocxSupported, c.docx) << c.version << c.failVersion;
+  }
+}
+
+}  // namespace

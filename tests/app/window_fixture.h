@@ -1,0 +1,81 @@
+#pragma once
+// A main window loaded through the probe double, with settings, program
+// folder, links and message boxes under the test's control.
+
+#include "app/frmMain.h"
+#include "app/modal.h"
+#include "app/settings/settings.h"
+#include "app/startup.h"
+#include "app/ui/desktop.h"
+#include "app/ui/msgbox.h"
+#include "automation/environment.h"
+#include "probe_double.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace apptest {
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder_.isValid());
+    settings::ClearAllForTests();
+    app::SetProgramFolderForTests(folder_.path());
+    automation::Environment& env = automation::Env();
+    saved_ = env;
+    env.IsWPS = false;
+    env.IsDocxSupported = false;
+    env.WordVersion.clear();
+    env.IsRecordError = true;
+    env.LogFile.clear();
+    env.CreateWord = ProbeFactory(script_);
+    ui::SetOpenUrlHook([this](const QUrl& url) {
+      urls_.push_back(url);
+      return true;
+    });
+    ui::SetMsgBoxHook([this](const ui::MsgBoxCall& call) {
+      boxes_.push_back(call);
+      return call.defaultButton;
+    });
+  }
+
+  void TearDown() override {
+    window_.reset();
+    app::SetModalHook(nullptr);
+    ui::SetOpenUrlHook(nullptr);
+    ui::SetMsgBoxHook([](const ui::MsgBoxCall& call) {
+      ADD_FAILURE() << "unexpected message box: " << call.text.toStdString();
+      return call.defaultButton;
+    });
+    automation::Env() = saved_;
+    app::SetProgramFolderForTests(QString());
+    settings::ClearAllForTests();
+  }
+
+  // Loads and shows the window; fails the test when the probe is refused.
+  app::frmMain& Load() {
+    window_ = std::make_unique<app::frmMain>();
+    EXPECT_TRUE(window_->Form_Load());
+    window_->show();
+    QCoreApplication::processEvents();
+    return *window_;
+  }
+
+  QString Folder() const { return folder_.path(); }
+
+  QTemporaryDir folder_;
+  ProbeScript script_;
+  std::unique_ptr<app::frmMain> window_;
+  std::vector<QUrl> urls_;
+  std::vector<ui::MsgBoxCall> boxes_;
+  automation::Environment saved_;
+};
+
+}  // namespace apptest

@@ -1,0 +1,355 @@
+// Find and replace end to end: the run over real documents in a private
+// office, checked by reading the saved files back.
+#include "operations/content/replace_run.h"
+
+#include "automation/environment.h"
+#include "tests/support/office_fixture.h"
+#include "tests/support/view_double.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using automation::Env;
+using automation::FindReplace;
+using automation::WordApplication;
+using content::ReplaceOptions;
+using testing_office::ReadBytes;
+using testing_office::SharedOffice;
+using testing_office::TempDir;
+
+// The shared office seen as the run's own instance: Quit leaves it running
+// for the next case.
+class BorrowedOffice : public WordApplication {
+ public:
+  explicit BorrowedOffice(WordApplication& office) : o_(office) {}
+  QString Version() override { return o_.Version(); }
+  QString Path() override { return o_.Path(); }
+  QString StartupPath() override { return o_.StartupPath(); }
+  automation::WordOptions& Options() override { return o_.Options(); }
+  void SetDisplayAlerts(int v) override { o_.SetDisplayAlerts(v); }
+  void SetScreenUpdating(bool v) override { o_.SetScreenUpdating(v); }
+  void SetAutomationSecurity(int v) override { o_.SetAutomationSecurity(v); }
+  void SetVisible(bool v) override { o_.SetVisible(v); }
+  automation::WordDocuments& Documents() override { return o_.Documents(); }
+  void Quit() override {}
+  bool IsAlive() override { return o_.IsAlive(); }
+  void SetWatchdogSeconds(int s) override { o_.SetWatchdogSeconds(s); }
+
+ private:
+  WordApplication& o_;
+};
+
+QString Fixture(const char* name) {
+  return QStringLiteral(PELMARON_SOURCE_DIR "/tests/fixtures/content/") + QString::fromUtf8(name);
+}
+
+class ReplaceOfficeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = Env();
+    Env().IsWPS = false;
+    Env().IsRecordError = true;
+    Env().LogFile = tmp_.File("Pelmaron.log");
+    Env().CreateWord = [] { return std::make_unique<BorrowedOffice>(SharedOffice()); };
+  }
+  void TearDown() override { Env() = saved_; }
+
+  QString Copy(const QString& from, const QString& name) {
+    const QString to = tmp_.File(name);
+    QFile::remove(to);
+    EXPECT_TRUE(QFile::copy(from, to)) << from.toStdString();
+    QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    return to;
+  }
+
+  automation::RunResult Run(const ReplaceOptions& o, const QStringList& entries) {
+    testsupport::ViewDouble view;
+    view.defaultAnswer = automation::MsgResult::Cancel;  // never open the log
+    auto result = content::RunReplace(o, entries, view);
+    EXPECT_EQ(view.MessageTexts().value(0), QStringLiteral("字符替换完成！"));
+    return result;
+  }
+
+  QStringList LogLines() const {
+    QFile f(Env().LogFile);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromLocal8Bit(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  }
+
+  automation::Environment saved_;
+  TempDir tmp_;
+};
+
+// What a saved document holds, read through a read-only open.
+struct Contents {
+  QString main;
+  QString header;
+  int shapeHits = 0;       // occurrences of the probe in text boxes and group members
+  QStringList addresses;   // hyperlink addresses, sub-addresses stripped
+};
+
+int CountInShape(automation::WordShape& shape, const FindReplace& probe) {
+  if (shape.HasText()) return shape.ReplaceAll(probe);
+  int n = 0;
+  if (shape.Type() == automation::msoGroup)
+    for (int j = 1; j <= shape.GroupItemsCount(); ++j) n += CountInShape(*shape.GroupItem(j), probe);
+  return n;
+}
+
+Contents Read(const QString& path, const QString& probe) {
+  automation::OpenArgs args;
+  args.fileName = path;
+  args.readOnly = true;
+  auto doc = SharedOffice().Documents().Open(args);
+  Contents c;
+  c.main = doc->ContentText();
+  c.header = doc->FirstSectionHeaderText(1);
+  // Replacing a text by itself counts it and changes nothing that is saved.
+  FindReplace p{probe, probe, true, true};
+  for (const auto& shape : doc->Shapes()) c.shapeHits += CountInShape(*shape, p);
+  for (int k = 1; k <= doc->HyperlinksCount(); ++k) c.addresses << doc->HyperlinkAddress(k);
+  doc->Close(false);
+  return c;
+}
+
+ReplaceOptions Opts(const QString& find, const QString& with) {
+  ReplaceOptions o;
+  o.findText = find;
+  o.replaceWith = with;
+  return o;
+}
+
+TEST_F(ReplaceOfficeTest, WordFixturesMainTextShapesAndOptions) {
+  struct Case {
+    const char* name;
+    ReplaceOptions options;
+    QStringList inMain;      // present after the run
+    QStringList notInMain;   // gone after the run
+    int betaInShapes;        // text box and both group members: 3
+    QString address;         // first hyperlink's address
+  };
+  auto opts = [](bool matchCase, bool matchByte, bool shapes, bool links) {
+    ReplaceOptions o = Opts("alpha", "beta");
+    o.matchCase = matchCase;
+    o.matchByte = matchByte;
+    o.replaceShape = shapes;
+    o.hyperLink = links;
+    return o;
+  };
+  const QString kOldLink = QStringLiteral("http://Example.com/ALPHA/a.htm");
+  const QString kNewLink = QStringLiteral("http://Example.com/beta/a.htm");
+  const std::vector<Case> cases = {
+      {"defaults", opts(false, true, true, false),
+       {"beta beta beta", QStringLiteral("full ａｌｐｈａ width"), "cell beta", "link beta", "tail beta"},
+       {"alpha", "Alpha", "ALPHA"}, 3, kOldLink},
+      {"text boxes off", opts(false, true, false, false), {"beta beta beta"}, {}, 0, kOldLink},
+      {"match case", opts(true, true, true, false), {"beta Alpha ALPHA", "cell beta"}, {}, 3, kOldLink},
+      {"width ignored", opts(false, false, true, false), {"full beta width"}, {QStringLiteral("ａｌｐｈａ")}, 3,
+       kOldLink},
+      {"hyperlinks, case ignored in the address", opts(true, true, false, true), {"link beta"}, {}, 0, kNewLink},
+  };
+  for (const char* fixture : {"replace.docx", "replace.doc"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(fixture) + ": " + c.name);
+      const QString path = Copy(Fixture(fixture), QStringLiteral("case.") + QFileInfo(fixture).suffix());
+      const QByteArray magic = ReadBytes(path).left(4);
+      const auto result = Run(c.options, {path});
+      EXPECT_FALSE(result.loggedFailure) << LogLines().join('\n').toStdString();
+      EXPECT_EQ(ReadBytes(path).left(4), magic) << "saved in the format it came in";
+      const Contents after = Read(path, "beta");
+      for (const QString& s : c.inMain) EXPECT_TRUE(after.main.contains(s)) << s.toStdString() << " in " << after.main.toStdString();
+      for (const QString& s : c.notInMain) EXPECT_FALSE(after.main.contains(s)) << s.toStdString();
+      EXPECT_EQ(after.header.trimmed(), QStringLiteral("header alpha")) << "headers are not main text";
+      EXPECT_EQ(after.shapeHits, c.betaInShapes);
+      EXPECT_EQ(after.addresses.value(0), c.address);
+    }
+  }
+}
+
+TEST_F(ReplaceOfficeTest, FindTextIsLiteralAndReplacementIsNotSearchedAgain) {
+  struct Step {
+    QString find, with;
+  };
+  // Applied one after another to one copy.
+  const std::vector<Step> steps = {{"a?c", "Q1"}, {"a*c", "Q2"}, {"^p", "Q3"}, {"\\", "Q4"},
+                                   {"[a]", "Q5"}, {"(a) ", ""},   {"alpha?", "OK"}, {"t", "tt"}};
+  const QString path = Copy(Fixture("replace.docx"), "literal.docx");
+  for (const Step& s : steps) {
+    ReplaceOptions o = Opts(s.find, s.with);
+    o.matchCase = true;
+    EXPECT_FALSE(Run(o, {path}).loggedFailure) << s.find.toStdString() << LogLines().join('\n').toStdString();
+  }
+  const Contents after = Read(path, "box OK");
+  EXPECT_TRUE(after.main.contains("wild Q1 Q2 Q3 backQ4slash Q5 end")) << after.main.toStdString();
+  EXPECT_TRUE(after.main.contains("ttail alpha")) << "\"t\" to \"tt\" ends: " << after.main.toStdString();
+  EXPECT_TRUE(after.main.contains("cell betta")) << after.main.toStdString();
+  EXPECT_EQ(after.shapeHits, 1) << "\"alpha?\" matched literally in the text box";
+}
+
+TEST_F(ReplaceOfficeTest, FormatsAndEncodingsSurviveTheSave) {
+  using testing_office::Encode;
+  struct Case {
+    const char* name;
+    QString file;
+    QByteArray before;
+    QByteArray expected;  // empty: only the kind of file is checked
+    QByteArray magic;
+  };
+  const QString text = QStringLiteral("第一行 甲乙 alpha\n第二行 甲乙\n");
+  const QString done = QStringLiteral("第一行 丙丁 alpha\n第二行 丙丁\n");
+  auto crlf = [](QString s) { return s.replace("\n", "\r\n"); };
+  const std::vector<Case> cases = {
+      {"GBK text, CRLF", "gbk.txt", Encode(crlf(text), "GBK"), Encode(crlf(done), "GBK"), {}},
+      {"UTF-8 text without BOM, LF", "utf8.txt", text.toUtf8(), done.toUtf8(), {}},
+      {"web page", "page.htm",
+       QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body><p>甲乙 "
+                      "<a href=\"http://x.org/甲乙#甲乙\">甲乙</a></p></body></html>")
+           .toUtf8(),
+       {}, "<!DOCTYPE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = tmp_.File(c.file);
+    testing_office::WriteBytes(path, c.before);
+    ReplaceOptions o = Opts(QStringLiteral("甲乙"), QStringLiteral("丙丁"));
+    o.hyperLink = true;
+    EXPECT_FALSE(Run(o, {path}).loggedFailure) << LogLines().join('\n').toStdString();
+    const QByteArray after = ReadBytes(path);
+    if (!c.expected.isEmpty()) {
+      EXPECT_EQ(after, c.expected);
+    }
+    if (!c.magic.isEmpty()) {
+      EXPECT_TRUE(after.toUpper().startsWith(c.magic.toUpper())) << after.left(40).toStdString();
+      const QString html = QString::fromUtf8(after);
+      EXPECT_FALSE(html.contains(QStringLiteral("甲乙"))) << "text and address replaced";
+      EXPECT_TRUE(html.contains(QStringLiteral("#%E7%94%B2%E4%B9%99")) || html.contains(QStringLiteral("#甲乙")))
+          << "the sub-address is kept: " << html.toStdString();
+    }
+  }
+}
+
+TEST_F(ReplaceOfficeTest, ReadOnlyDocumentsSkippedOrUpdated) {
+  for (bool skip : {true, false}) {
+    SCOPED_TRACE(skip ? "skip" : "update");
+    const QString path = Copy(Fixture("replace.docx"), "ro.docx");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup);
+    const QByteArray before = ReadBytes(path);
+    ReplaceOptions o = Opts("tail", "end");
+    o.readOnlySkip = skip;
+    EXPECT_FALSE(Run(o, {path}).loggedFailure) << LogLines().join('\n').toStdString();
+    EXPECT_EQ(ReadBytes(path) == before, skip);
+    EXPECT_EQ(bool(QFile::permissions(path) & QFile::WriteOwner), !skip);
+    EXPECT_FALSE(QFile::permissions(path) & QFile::WriteGroup) << "only the owner's write bit is added";
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+  }
+}
+
+TEST_F(ReplaceOfficeTest, BadDocumentsAreLoggedUntouchedWhileTheOthersSucceed) {
+  const QString good1 = Copy(Fixture("replace.docx"), "good1.docx");
+  const QString good2 = Copy(Fixture("replace.doc"), "good2.doc");
+  QStringList bad = {
+      Copy(testing_office::CorpusFile("doc/poi-password_tika_binaryrc4.doc"), "protected.doc"),
+      Copy(testing_office::CorpusFile("docx/tika-testWORD_protected_passtika.docx"), "protected.docx"),
+      Copy(testing_office::CorpusFile("bad/tika-testWORD_truncated.docx"), "truncated.docx"),
+      Copy(testing_office::CorpusFile("bad/wordext-badfile-01-bad-header.doc"), "badheader.doc"),
+  };
+  // Random bytes that only claim to be a document.
+  const QString fake = tmp_.File("noise.docx");
+  QByteArray noise;
+  for (int i = 0; i < 4096; ++i) noise.append(char((i * 7919 + 13) % 251));
+  testing_office::WriteBytes(fake, noise);
+  bad << fake;
+  // A document whose real open password is the dummy one must stay protected.
+  const QString dummy = tmp_.File("dummy.doc");
+  {
+    testing_office::MakeDocument(dummy, QStringLiteral("tail secret"));
+    automation::OpenArgs args;
+    args.fileName = dummy;
+    auto doc = SharedOffice().Documents().Open(args);
+    doc->SetPassword(content::DummyOpenPassword());
+    doc->Save();
+    doc->Close(false);
+  }
+  bad << dummy;
+  // A writable document in a folder that is not.
+  QDir(tmp_.Path()).mkdir("locked");
+  const QString locked = Copy(Fixture("replace.docx"), "locked/in.docx");
+  QFile::setPermissions(tmp_.File("locked"), QFile::ReadOwner | QFile::ExeOwner);
+  bad << locked;
+
+  std::map<QString, QByteArray> before;
+  for (const QString& b : bad) before[b] = ReadBytes(b);
+  const QString missing = tmp_.File("missing.docx");
+  QStringList entries = {good1};
+  entries << bad << missing << QStringLiteral("  ") << good2;
+
+  const auto result = Run(Opts("tail", "end"), entries);
+  QFile::setPermissions(tmp_.File("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+  EXPECT_TRUE(result.loggedFailure);
+  const QStringList lines = LogLines();
+  EXPECT_EQ(lines.size(), bad.size() + 2) << lines.join('\n').toStdString();
+  for (const QString& b : bad) {
+    EXPECT_EQ(ReadBytes(b), before[b]) << "untouched: " << b.toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("处理") + b + QStringLiteral("处错：\t")).size(), 1) << b.toStdString();
+  }
+  for (const QString& line : lines) {
+    EXPECT_TRUE(line.contains(QStringLiteral("\t批量内容替换操作\t处理")));
+    EXPECT_GT(line.section('\t', 3).trimmed().size(), 5) << "a readable reason: " << line.toStdString();
+  }
+  for (const QString& g : {good1, good2}) {
+    EXPECT_TRUE(Read(g, "end").main.contains("end alpha")) << g.toStdString();
+  }
+  // The locked folder got no leftovers.
+  EXPECT_EQ(QDir(tmp_.File("locked")).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 1);
+}
+
+TEST_F(ReplaceOfficeTest, CorpusDocumentsSavedAndReopenableOrLoggedAndIdentical) {
+  const QString corpus = QStringLiteral(PELMARON_CORPUS_DIR);
+  QStringList entries;
+  std::map<QString, QByteArray> before;
+  QDirIterator it(corpus, QDir::Files, QDirIterator::Subdirectories);
+  int n = 0;
+  while (it.hasNext()) {
+    const QString from = it.next();
+    if (QFileInfo(from).fileName() == QLatin1String("MANIFEST.tsv")) continue;
+    const QString to = Copy(from, QStringLiteral("%1_%2").arg(n++).arg(QFileInfo(from).fileName()));
+    entries << to;
+    before[to] = ReadBytes(to);
+  }
+  ASSERT_GT(entries.size(), 50);
+  ReplaceOptions o = Opts("the", "ThE");
+  o.hyperLink = true;
+  Run(o, entries);
+  const QStringList lines = LogLines();
+  for (const QString& e : entries) {
+    SCOPED_TRACE(e.toStdString());
+    const QStringList mine = lines.filter(QStringLiteral("处理") + e + QStringLiteral("处错："));
+    if (!mine.isEmpty()) {
+      EXPECT_EQ(ReadBytes(e), before[e]) << "a logged document is left as it was: " << mine.join('\n').toStdString();
+      continue;
+    }
+    automation::OpenArgs args;
+    args.fileName = e;
+    args.readOnly = true;
+    bool reopened = false;
+    try {
+      SharedOffice().Documents().Open(args)->Close(false);
+      reopened = true;
+    } catch (const automation::WordError& err) {
+      ADD_FAILURE() << "saved but not reopenable: " << err.Description().toStdString();
+    }
+    EXPECT_TRUE(reopened);
+    EXPECT_FALSE(QFileInfo(e).size() == 0) << "never left truncated";
+  }
+  // No temp files of the layer were left beside the documents.
+  EXPECT_EQ(QDir(tmp_.Path()).entryList({".~*"}, QDir::Files | QDir::Hidden).size(), 0);
+}
+
+}  // namespace

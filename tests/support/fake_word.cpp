@@ -1,0 +1,504 @@
+#include "tests/support/fake_word.h"
+
+#include "automation/environment.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <set>
+
+namespace testsupport {
+
+using automation::OpenArgs;
+using automation::WordError;
+using automation::WordOption;
+
+struct FakeWord::State {
+  std::map<QString, FakeDocData> docs;
+  bool diskBacked = false;
+  QStringList saved;
+  struct Failure {
+    long number;
+    QString description;
+  };
+  struct CreationFailure {
+    Failure failure;
+    int from;
+    int count;
+  };
+  std::optional<CreationFailure> creationFailure;
+  std::map<QString, Failure> openFailures;
+  std::map<QString, Failure> saveFailures;
+  std::map<QString, Failure> callFailures;
+  std::set<QString> crashOnOpen;
+  std::vector<InstanceRecord> instances;
+  int attempts = 0;
+  QStringList events;
+  QString version = QStringLiteral("11.0");
+  int added = 0;
+  std::function<void(const QString&)> onEvent;
+
+  void Event(const QString& event) {
+    events << event;
+    if (onEvent) onEvent(event);
+  }
+
+  void Log(int idx, const QString& call) {
+    instances[idx].calls << call;
+    Event(QStringLiteral("%1:%2").arg(instances[idx].id).arg(call));
+  }
+  void CheckAlive(int idx) const {
+    if (!instances[idx].alive)
+      throw WordError(automation::kErrOfficeGone, QStringLiteral("The office process stopped responding."));
+  }
+  void MaybeFail(const QString& member) const {
+    auto it = callFailures.find(member);
+    if (it != callFailures.end()) throw WordError(it->second.number, it->second.description);
+  }
+};
+
+namespace {
+
+QString OptionName(WordOption o) {
+  switch (o) {
+    case WordOption::SaveNormalPrompt: return QStringLiteral("SaveNormalPrompt");
+    case WordOption::CheckSpellingAsYouType: return QStringLiteral("CheckSpellingAsYouType");
+    case WordOption::CheckGrammarAsYouType: return QStringLiteral("CheckGrammarAsYouType");
+    case WordOption::SuggestSpellingCorrections: return QStringLiteral("SuggestSpellingCorrections");
+    case WordOption::CheckGrammarWithSpelling: return QStringLiteral("CheckGrammarWithSpelling");
+  }
+  return QStringLiteral("?");
+}
+
+// Full-width ASCII forms and the ideographic space fold to their half-width
+// forms when the search ignores the width.
+QChar Fold(QChar c, bool matchByte, bool matchCase) {
+  if (!matchByte) {
+    const char16_t u = c.unicode();
+    if (u >= 0xFF01 && u <= 0xFF5E) c = QChar(char16_t(u - 0xFEE0));
+    else if (u == 0x3000) c = QChar(u' ');
+  }
+  if (!matchCase) c = c.toCaseFolded();
+  return c;
+}
+
+int ReplaceIn(QString& text, const automation::FindReplace& spec) {
+  if (spec.findText.isEmpty()) return 0;
+  const qsizetype n = spec.findText.size();
+  QString out;
+  int hits = 0;
+  qsizetype i = 0;
+  while (i < text.size()) {
+    bool match = i + n <= text.size();
+    for (qsizetype k = 0; match && k < n; ++k)
+      match = Fold(text[i + k], spec.matchByte, spec.matchCase) == Fold(spec.findText[k], spec.matchByte, spec.matchCase);
+    if (match) {
+      out += spec.replaceWith;
+      i += n;
+      ++hits;
+    } else {
+      out += text[i++];
+    }
+  }
+  text = out;
+  return hits;
+}
+
+QStringList Paragraphs(const QString& text) {
+  QString t = text;
+  t.replace(QStringLiteral("\r\n"), QStringLiteral("\r")).replace(u'\n', u'\r');
+  QStringList out;
+  for (const QString& p : t.split(u'\r'))
+    if (!p.trimmed().isEmpty()) out << p;
+  return out;
+}
+
+int CountWords(const QString& text) {
+  int words = 0;
+  bool inWord = false;
+  for (QChar c : text) {
+    const char16_t u = c.unicode();
+    const bool cjk = (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0x3400 && u <= 0x4DBF);
+    if (cjk) {
+      ++words;
+      inWord = false;
+    } else if (c.isSpace() || c.isPunct()) {
+      inWord = false;
+    } else if (!inWord) {
+      ++words;
+      inWord = true;
+    }
+  }
+  return words;
+}
+
+class FakeShapeImpl : public automation::WordShape {
+ public:
+  explicit FakeShapeImpl(FakeShape* shape) : shape_(shape) {}
+  int Type() override { return shape_->type; }
+  bool HasText() override { return shape_->hasText; }
+  int GroupItemsCount() override {
+    if (shape_->type != automation::msoGroup)
+      throw WordError(automation::kErrGeneric, QStringLiteral("This member can only be accessed for a group."));
+    return int(shape_->items.size());
+  }
+  std::shared_ptr<automation::WordShape> GroupItem(int j) override {
+    if (j < 1 || j > GroupItemsCount()) throw WordError(automation::kErrBadArgument, QStringLiteral("The requested member of the collection does not exist."));
+    return std::make_shared<FakeShapeImpl>(&shape_->items[size_t(j - 1)]);
+  }
+  int ReplaceAll(const automation::FindReplace& spec) override {
+    if (!shape_->hasText) throw WordError(automation::kErrGeneric, QStringLiteral("This shape has no text frame."));
+    return ReplaceIn(shape_->text, spec);
+  }
+
+ private:
+  FakeShape* shape_;
+};
+
+class FakeDocument : public automation::WordDocument {
+ public:
+  FakeDocument(std::shared_ptr<FakeWord::State> s, int appIdx, QString path, FakeDocData data, bool fromDisk)
+      : s_(std::move(s)), app_(appIdx), path_(std::move(path)), work_(std::move(data)), fromDisk_(fromDisk) {}
+
+  QString FullName() override {
+    Check();
+    return path_;
+  }
+  void Save() override {
+    Check();
+    s_->Log(app_, QStringLiteral("Save:") + path_);
+    Store(path_);
+    ++s_->instances[app_].saves;
+  }
+  void SaveAs(const QString& fileName, int fileFormat) override {
+    Check();
+    s_->Log(app_, QStringLiteral("SaveAs:%1:%2").arg(fileName).arg(fileFormat));
+    work_.lastSaveFormat = fileFormat;
+    Store(fileName);
+    path_ = fileName;
+    ++s_->instances[app_].saves;
+  }
+  void Close(bool saveChanges) override {
+    Check();
+    if (saveChanges) Save();
+    s_->Log(app_, QStringLiteral("Close:") + path_);
+    ++s_->instances[app_].closes;
+    closed_ = true;
+  }
+  void SetPassword(const QString& password) override {
+    Check();
+    work_.password = password;
+  }
+  int ReplaceAllInMainText(const automation::FindReplace& spec) override {
+    Check();
+    return ReplaceIn(work_.text, spec);
+  }
+  std::vector<std::shared_ptr<automation::WordShape>> Shapes() override {
+    Check();
+    std::vector<std::shared_ptr<automation::WordShape>> out;
+    for (FakeShape& shape : work_.shapes) out.push_back(std::make_shared<FakeShapeImpl>(&shape));
+    return out;
+  }
+  int HyperlinksCount() override {
+    Check();
+    return int(work_.hyperlinks.size());
+  }
+  QString HyperlinkAddress(int k) override {
+    Check();
+    return work_.hyperlinks.at(Index(k, work_.hyperlinks.size()));
+  }
+  void SetHyperlinkAddress(int k, const QString& address) override {
+    Check();
+    work_.hyperlinks.at(Index(k, work_.hyperlinks.size())) = address;
+  }
+  void Repaginate() override {
+    Check();
+    s_->Log(app_, QStringLiteral("Repaginate"));
+  }
+  QVariant BuiltInDocumentProperty(int property) override {
+    Check();
+    auto it = work_.properties.find(property);
+    if (it != work_.properties.end()) return it->second;
+    const QStringList paras = Paragraphs(work_.text);
+    switch (property) {
+      case automation::wdPropertyPages: return int(work_.text.count(u'\f')) + 1;
+      case automation::wdPropertyWords: return CountWords(work_.text);
+      case automation::wdPropertyLines:
+      case automation::wdPropertyParas: return int(paras.size());
+      default: throw WordError(automation::kErrBadArgument, QStringLiteral("The requested member of the collection does not exist."));
+    }
+  }
+  QString ContentText() override {
+    Check();
+    return work_.text;
+  }
+  int TablesCount() override {
+    Check();
+    return int(work_.tables.size());
+  }
+  std::vector<QString> TableCellTexts(int table) override {
+    Check();
+    return work_.tables.at(Index(table, work_.tables.size()));
+  }
+  int SectionsCount() override {
+    Check();
+    return work_.sections;
+  }
+  QString FirstSectionHeaderText(int index) override {
+    Check();
+    return work_.headers[Index(index, 3)];
+  }
+
+ private:
+  void Check() const {
+    s_->CheckAlive(app_);
+    if (closed_) throw WordError(automation::kErrGeneric, QStringLiteral("The object has been deleted."));
+  }
+  static size_t Index(int k, size_t count) {
+    if (k < 1 || size_t(k) > count)
+      throw WordError(automation::kErrBadArgument, QStringLiteral("The requested member of the collection does not exist."));
+    return size_t(k - 1);
+  }
+  void Store(const QString& target) {
+    auto f = s_->saveFailures.find(target);
+    if (f != s_->saveFailures.end()) throw WordError(f->second.number, f->second.description);
+    if (s_->diskBacked && (fromDisk_ || !s_->docs.count(target))) {
+      QFileInfo info(target);
+      if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner))
+        throw WordError(automation::kErrSaveFailed, QStringLiteral("This file is read-only."));
+      QFile file(target);
+      if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw WordError(automation::kErrSaveFailed, QStringLiteral("The document could not be saved."));
+      file.write(work_.text.toUtf8());
+    }
+    s_->docs[target] = work_;
+    s_->saved << target;
+  }
+
+  std::shared_ptr<FakeWord::State> s_;
+  int app_;
+  QString path_;
+  FakeDocData work_;
+  bool fromDisk_;
+  bool closed_ = false;
+};
+
+class FakeApplication;
+
+class FakeOptions : public automation::WordOptions {
+ public:
+  FakeOptions(std::shared_ptr<FakeWord::State> s, int idx) : s_(std::move(s)), idx_(idx) {}
+  void Set(WordOption option, bool value) override {
+    s_->CheckAlive(idx_);
+    s_->MaybeFail(QStringLiteral("SetOption"));
+    s_->instances[idx_].optionsSet.emplace_back(option, value);
+    values_[option] = value;
+    s_->Log(idx_, QStringLiteral("%1=%2").arg(OptionName(option)).arg(value ? 1 : 0));
+  }
+  bool Get(WordOption option) override {
+    s_->CheckAlive(idx_);
+    auto it = values_.find(option);
+    return it == values_.end() ? true : it->second;
+  }
+
+ private:
+  std::shared_ptr<FakeWord::State> s_;
+  int idx_;
+  std::map<WordOption, bool> values_;
+};
+
+class FakeDocuments : public automation::WordDocuments {
+ public:
+  FakeDocuments(std::shared_ptr<FakeWord::State> s, int idx) : s_(std::move(s)), idx_(idx) {}
+  std::shared_ptr<automation::WordDocument> Open(const OpenArgs& args) override {
+    s_->CheckAlive(idx_);
+    InstanceRecord& rec = s_->instances[idx_];
+    rec.opens.push_back(args);
+    s_->Log(idx_, QStringLiteral("Open:") + args.fileName);
+    if (s_->crashOnOpen.count(args.fileName)) {
+      rec.alive = false;
+      throw WordError(automation::kErrOfficeGone, QStringLiteral("The office process stopped responding."));
+    }
+    auto f = s_->openFailures.find(args.fileName);
+    if (f != s_->openFailures.end()) throw WordError(f->second.number, f->second.description);
+    FakeDocData data;
+    bool fromDisk = false;
+    auto it = s_->docs.find(args.fileName);
+    if (it != s_->docs.end()) {
+      data = it->second;
+    } else if (s_->diskBacked && QFileInfo(args.fileName).isFile()) {
+      QFile file(args.fileName);
+      if (!file.open(QIODevice::ReadOnly))
+        throw WordError(automation::kErrCannotOpen, QStringLiteral("The document could not be opened."));
+      data.text = QString::fromUtf8(file.readAll());
+      fromDisk = true;
+    } else {
+      throw WordError(automation::kErrFileNotFound, QStringLiteral("This file could not be found. (%1)").arg(args.fileName));
+    }
+    if (!data.openPassword.isEmpty() && args.passwordDocument.value_or(QString()) != data.openPassword)
+      throw WordError(automation::kErrPasswordRequired, QStringLiteral("The password is incorrect. The document cannot be opened."));
+    return std::make_shared<FakeDocument>(s_, idx_, args.fileName, std::move(data), fromDisk);
+  }
+  std::shared_ptr<automation::WordDocument> Add() override {
+    s_->CheckAlive(idx_);
+    s_->Log(idx_, QStringLiteral("Add"));
+    return std::make_shared<FakeDocument>(s_, idx_, QStringLiteral("Document%1").arg(++s_->added), FakeDocData{}, false);
+  }
+
+ private:
+  std::shared_ptr<FakeWord::State> s_;
+  int idx_;
+};
+
+class FakeApplication : public automation::WordApplication {
+ public:
+  FakeApplication(std::shared_ptr<FakeWord::State> s, int idx)
+      : s_(std::move(s)), idx_(idx), options_(s_, idx), documents_(s_, idx) {}
+  ~FakeApplication() override { s_->instances[idx_].released = true; }
+
+  QString Version() override {
+    s_->CheckAlive(idx_);
+    return s_->version;
+  }
+  QString Path() override {
+    s_->CheckAlive(idx_);
+    return QStringLiteral("/opt/fakeword");
+  }
+  QString StartupPath() override {
+    s_->CheckAlive(idx_);
+    return QStringLiteral("/opt/fakeword/startup");
+  }
+  automation::WordOptions& Options() override {
+    s_->CheckAlive(idx_);
+    s_->MaybeFail(QStringLiteral("Options"));
+    ++s_->instances[idx_].optionsFetches;
+    s_->Log(idx_, QStringLiteral("Options"));
+    return options_;
+  }
+  void SetDisplayAlerts(int value) override {
+    Setter(QStringLiteral("DisplayAlerts"), value);
+    s_->instances[idx_].displayAlerts = value;
+  }
+  void SetScreenUpdating(bool value) override {
+    Setter(QStringLiteral("ScreenUpdating"), value ? 1 : 0);
+    s_->instances[idx_].screenUpdating = value;
+  }
+  void SetAutomationSecurity(int value) override {
+    Setter(QStringLiteral("AutomationSecurity"), value);
+    s_->instances[idx_].automationSecurity = value;
+  }
+  void SetVisible(bool value) override {
+    Setter(QStringLiteral("Visible"), value ? 1 : 0);
+    s_->instances[idx_].visible = value;
+  }
+  automation::WordDocuments& Documents() override {
+    s_->CheckAlive(idx_);
+    s_->MaybeFail(QStringLiteral("Documents"));
+    return documents_;
+  }
+  void Quit() override {
+    s_->CheckAlive(idx_);
+    s_->MaybeFail(QStringLiteral("Quit"));
+    InstanceRecord& rec = s_->instances[idx_];
+    ++rec.quits;
+    s_->Log(idx_, QStringLiteral("Quit"));
+    rec.alive = false;
+  }
+  bool IsAlive() override { return s_->instances[idx_].alive; }
+  void SetWatchdogSeconds(int seconds) override {
+    Setter(QStringLiteral("Watchdog"), seconds);
+    s_->instances[idx_].watchdogSeconds = seconds;
+  }
+
+ private:
+  void Setter(const QString& name, int value) {
+    s_->CheckAlive(idx_);
+    s_->MaybeFail(name);
+    s_->Log(idx_, QStringLiteral("%1=%2").arg(name).arg(value));
+  }
+
+  std::shared_ptr<FakeWord::State> s_;
+  int idx_;
+  FakeOptions options_;
+  FakeDocuments documents_;
+};
+
+}  // namespace
+
+FakeWord::FakeWord() : state_(std::make_shared<State>()) {}
+FakeWord::~FakeWord() = default;
+
+automation::WordFactory FakeWord::Factory() {
+  std::shared_ptr<State> s = state_;
+  return [s]() -> std::unique_ptr<automation::WordApplication> {
+    ++s->attempts;
+    if (s->creationFailure) {
+      const auto& cf = *s->creationFailure;
+      if (s->attempts >= cf.from && (cf.count == 0 || s->attempts < cf.from + cf.count))
+      {
+        s->Event(QStringLiteral("0:CreateFailed"));
+        throw WordError(cf.failure.number, cf.failure.description);
+      }
+    }
+    InstanceRecord rec;
+    rec.id = int(s->instances.size()) + 1;
+    s->instances.push_back(rec);
+    s->Event(QStringLiteral("%1:Create").arg(rec.id));
+    return std::make_unique<FakeApplication>(s, int(s->instances.size()) - 1);
+  };
+}
+
+FakeWord::Installed::~Installed() { automation::Env().CreateWord = std::move(previous_); }
+
+std::unique_ptr<FakeWord::Installed> FakeWord::Install() {
+  auto guard = std::make_unique<Installed>(automation::Env().CreateWord);
+  automation::Env().CreateWord = Factory();
+  return guard;
+}
+
+void FakeWord::AddDocument(const QString& path, const QString& text) {
+  FakeDocData data;
+  data.text = text;
+  state_->docs[path] = data;
+}
+void FakeWord::AddDocument(const QString& path, const FakeDocData& data) { state_->docs[path] = data; }
+bool FakeWord::HasDocument(const QString& path) const { return state_->docs.count(path) != 0; }
+FakeDocData& FakeWord::Document(const QString& path) { return state_->docs[path]; }
+QString FakeWord::Text(const QString& path) const {
+  auto it = state_->docs.find(path);
+  return it == state_->docs.end() ? QString() : it->second.text;
+}
+void FakeWord::SetDiskBacked(bool on) { state_->diskBacked = on; }
+const QStringList& FakeWord::Saved() const { return state_->saved; }
+
+void FakeWord::FailCreation(long number, const QString& description, int fromAttempt, int count) {
+  state_->creationFailure = State::CreationFailure{{number, description}, fromAttempt, count};
+}
+void FakeWord::FailOpen(const QString& path, long number, const QString& description) {
+  state_->openFailures[path] = {number, description};
+}
+void FakeWord::FailSave(const QString& path, long number, const QString& description) {
+  state_->saveFailures[path] = {number, description};
+}
+void FakeWord::FailCall(const QString& member, long number, const QString& description) {
+  state_->callFailures[member] = {number, description};
+}
+void FakeWord::CrashOnOpen(const QString& path) { state_->crashOnOpen.insert(path); }
+void FakeWord::Kill(int instanceId) {
+  if (instanceId >= 1 && size_t(instanceId) <= state_->instances.size())
+    state_->instances[size_t(instanceId - 1)].alive = false;
+}
+
+const std::vector<InstanceRecord>& FakeWord::Instances() const { return state_->instances; }
+int FakeWord::CreationAttempts() const { return state_->attempts; }
+int FakeWord::InstancesCreated() const { return int(state_->instances.size()); }
+int FakeWord::TotalQuits() const {
+  int n = 0;
+  for (const auto& r : state_->instances) n += r.quits;
+  return n;
+}
+const QStringList& FakeWord::Events() const { return state_->events; }
+void FakeWord::SetVersion(const QString& version) { state_->version = version; }
+void FakeWord::OnEvent(std::function<void(const QString&)> hook) { state_->onEvent = std::move(hook); }
+
+}  // namespace testsupport

@@ -1,0 +1,64 @@
+#pragma once
+// Helpers for tests that drive a real office through automation/word.h:
+// one office shared by a test program, temp folders, and small fixture
+// documents written on the spot.
+
+#include "automation/word.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace testing_office {
+
+// The office shared by every test of this program; started on first use,
+// started again when a test left it dead, quit when the program ends.
+automation::WordApplication& SharedOffice();
+// A fresh office the caller owns (for cases that kill or quit it).
+std::unique_ptr<automation::WordApplication> NewOffice();
+
+// A temp folder removed with the object.
+class TempDir {
+ public:
+  TempDir();
+  QString Path() const { return dir_.path(); }
+  QString File(const QString& name) const { return dir_.filePath(name); }
+
+ private:
+  QTemporaryDir dir_;
+};
+
+QByteArray ReadBytes(const QString& path);
+void WriteBytes(const QString& path, const QByteArray& bytes);
+
+// Text in an 8-bit or UTF encoding ("GBK", "UTF-8"); lineEnd replaces "\n".
+QByteArray Encode(const QString& text, const char* encoding);
+void WriteText(const QString& path, const QString& text, const char* encoding = "UTF-8",
+               const char* lineEnd = "\r\n", bool bom = false);
+// A one-paragraph-per-line RTF (non-ASCII as \u escapes) and a UTF-8 web page.
+void WriteRtf(const QString& path, const QString& text);
+void WriteHtml(const QString& path, const QString& text);
+
+// Word's save format for an extension (".doc" 0, ".docx" 16, ".rtf" 6,
+// ".htm"/".html" 8, ".txt" 2); -1 for others.
+int SaveFormatFor(const QString& path);
+// Writes a document with the given text in the format its extension names,
+// through our office layer (an RTF converted by SaveAs).
+void MakeDocument(const QString& path, const QString& text,
+                  automation::WordApplication* office = nullptr);
+// The text of a document, read through the office (read-only open), paragraphs
+// joined by '\n'. Works on .txt too.
+QString DocumentText(const QString& path, automation::WordApplication* office = nullptr);
+
+// A file of the shared corpus, by its path under the corpus folder.
+QString CorpusFile(const QString& relative);
+
+// soffice.bin processes started by this test program (profile under our
+// instances folder and owned by this process).
+int OurOfficeCount();
+// Instance folders of this process still on disk.
+int OurInstanceDirCount();
+
+}  // namespace testing_office
