@@ -21,6 +21,7 @@
 #include <rtl/bootstrap.hxx>
 #include <rtl/ref.hxx>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -249,10 +250,25 @@ void LoApplication::Start() {
   dir_ = std::make_unique<InstanceDir>();
   state_->profileUrl = dir_->ProfileUrl();
   usedTemplate_ = CopyProfileTemplate(dir_->ProfileDir());
-  process_.Start(programDir_, dir_->ProfileUrl(), dir_->PipeName());
-  state_->pid = process_.Pid();
-  dir_->RecordOfficePid(process_.Pid());
-  Connect(30000);
+  try {
+    process_.Start(programDir_, dir_->ProfileUrl(), dir_->PipeName());
+    state_->pid = process_.Pid();
+    dir_->RecordOfficePid(process_.Pid());
+    Connect(30000);
+  } catch (const WordError&) {
+    if (!usedTemplate_) throw;
+    // A damaged template must not stop every later start: drop it and
+    // start once more on a new profile.
+    process_.Kill();
+    QDir(ProfileTemplateDir()).removeRecursively();
+    QDir(dir_->ProfileDir()).removeRecursively();
+    QDir().mkpath(dir_->ProfileDir());
+    usedTemplate_ = false;
+    process_.Start(programDir_, dir_->ProfileUrl(), dir_->PipeName());
+    state_->pid = process_.Pid();
+    dir_->RecordOfficePid(process_.Pid());
+    Connect(30000);
+  }
   startSeconds_ = timer.elapsed() / 1000.0;
 }
 
@@ -445,6 +461,7 @@ std::shared_ptr<WordDocument> LoDocuments::Open(const OpenArgs& args) {
     return c;
   };
   QString saveFilter = filter.filterName;
+  bool usedPassword = realPassword;
   uno::Reference<lang::XComponent> component = load(filter.filterName);
   // Word also opens the binary formats before 97; the office reads them
   // with filters of their own but writes only 97, which keeps the .doc a .doc.
@@ -454,6 +471,13 @@ std::shared_ptr<WordDocument> LoDocuments::Open(const OpenArgs& args) {
       if (component.is() || handler->PasswordRequested()) break;
     }
   }
+  if (!component.is() && realPassword && !handler->PasswordRequested()) {
+    // A wrong password fails without a question; asked without one, a
+    // protected document says so.
+    props.pop_back();
+    component = load(filter.filterName);
+    usedPassword = false;  // not protected after all: Word opens it too
+  }
   if (!component.is()) {
     if (handler->PasswordRequested() || LooksEncryptedOoxml(bytes))
       throw WordError(kErrPasswordRequired, QStringLiteral("The document %1 is protected by a password.").arg(path));
@@ -462,7 +486,7 @@ std::shared_ptr<WordDocument> LoDocuments::Open(const OpenArgs& args) {
   }
   auto doc = std::make_shared<LoDocument>(&app_, component, path, saveFilter, filter.filterOptions, args.readOnly);
   if (inUse) doc->MarkInUse();
-  if (realPassword) doc->KeepOpenPassword(*args.passwordDocument);
+  if (usedPassword) doc->KeepOpenPassword(*args.passwordDocument);
   return doc;
 }
 

@@ -23,6 +23,7 @@
 #include <com/sun/star/text/XTextRangeCompare.hpp>
 #include <com/sun/star/text/XTextTable.hpp>
 #include <com/sun/star/util/XReplaceable.hpp>
+#include <com/sun/star/util/XReplaceDescriptor.hpp>
 #include <com/sun/star/util/XSearchDescriptor.hpp>
 
 #include <QChar>
@@ -175,27 +176,44 @@ void ReplaceRange(const Reference<css::text::XTextRange>& hit, const QString& wi
   first->setString(::rtl::OUString());
 }
 
+bool HasWidthForms(const QString& find) {
+  const auto& forms = WidthForms();
+  for (char32_t c : find.toUcs4())
+    if (forms.contains(WidthKey(c))) return true;
+  return false;
+}
+
 // Writer's search runs over the whole document; only the hits inside text
 // (its tables included) are replaced. Hits are all taken before the first
 // change, so inserted text is never searched again.
 int ReplaceInWriterText(const Reference<css::lang::XComponent>& doc, const Reference<css::text::XText>& text,
                         const FindReplace& spec) {
   if (spec.findText.isEmpty() || !text.is()) return 0;
+  // Writer's plain search is literal already; a pattern is needed only for
+  // the width alternatives.
+  const bool plain = spec.matchByte || !HasWidthForms(spec.findText);
   Reference<css::util::XReplaceable> replaceable(doc, UNO_QUERY_THROW);
-  Reference<css::util::XSearchDescriptor> desc = replaceable->createSearchDescriptor();
-  desc->setSearchString(ToOU(LiteralPattern(spec)));
+  Reference<css::util::XReplaceDescriptor> desc = replaceable->createReplaceDescriptor();
+  desc->setSearchString(ToOU(plain ? spec.findText : LiteralPattern(spec)));
   Reference<css::beans::XPropertySet> props(desc, UNO_QUERY_THROW);
-  props->setPropertyValue("SearchRegularExpression", css::uno::Any(true));
+  props->setPropertyValue("SearchRegularExpression", css::uno::Any(!plain));
   props->setPropertyValue("SearchCaseSensitive", css::uno::Any(spec.matchCase));
   props->setPropertyValue("SearchWords", css::uno::Any(false));
   props->setPropertyValue("SearchSimilarity", css::uno::Any(false));
-  Reference<css::container::XIndexAccess> found = replaceable->findAll(desc);
+  const Reference<css::util::XSearchDescriptor> search(desc.get());
+  Reference<css::container::XIndexAccess> found = replaceable->findAll(search);
   if (!found.is()) return 0;
   std::vector<Reference<css::text::XTextRange>> inside;
   const sal_Int32 n = found->getCount();
   for (sal_Int32 i = 0; i < n; ++i) {
     Reference<css::text::XTextRange> hit(found->getByIndex(i), UNO_QUERY);
     if (hit.is() && Contains(text, hit)) inside.push_back(hit);
+  }
+  // Every hit is ours: Writer's own replace-all does the same in one call
+  // (its replacement text is literal outside pattern mode).
+  if (plain && n > 0 && static_cast<sal_Int32>(inside.size()) == n) {
+    desc->setReplaceString(ToOU(spec.replaceWith));
+    return static_cast<int>(replaceable->replaceAll(search));
   }
   for (const auto& hit : inside) ReplaceRange(hit, spec.replaceWith);
   return static_cast<int>(inside.size());

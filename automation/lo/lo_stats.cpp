@@ -16,16 +16,16 @@
 
 #include <com/sun/star/beans/XMultiPropertySet.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
-#include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/NoSuchElementException.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/sheet/XCellRangeData.hpp>
 #include <com/sun/star/style/XStyle.hpp>
 #include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
-#include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XPageCursor.hpp>
+#include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextDocument.hpp>
 #include <com/sun/star/text/XTextTable.hpp>
 #include <com/sun/star/text/XTextTablesSupplier.hpp>
@@ -33,11 +33,11 @@
 #include <com/sun/star/text/XTextViewCursorSupplier.hpp>
 
 #include <algorithm>
-#include <map>
 #include <array>
+#include <map>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace automation::lo {
@@ -56,17 +56,6 @@ QString WordBreaks(QString s) {
   return s;
 }
 QString WordBreaks(const OUString& s) { return WordBreaks(FromOU(s)); }
-
-template <class T>
-T Prop(const Reference<css::beans::XPropertySet>& set, const char* name, T fallback) {
-  T v = fallback;
-  try {
-    set->getPropertyValue(OUString::createFromAscii(name)) >>= v;
-  } catch (const css::uno::Exception&) {
-    return fallback;
-  }
-  return v;
-}
 
 Reference<css::text::XText> TextProp(const Reference<css::beans::XPropertySet>& set, const char* name) {
   Reference<css::text::XText> t;

@@ -92,10 +92,11 @@ TEST_F(WindowTest, FailingProbeMembersAreSkippedAndLoadingGoesOn) {
     bool failVersion, failPath, failQuit;
     const char* wordVersion;
     int lockFrame;
+    bool wps;
   } cases[] = {
-      {true, false, false, "", 9},  // no version: no .docx, the in-place page
-      {false, true, true, "9.0", 8},
-      {true, true, true, "", 9},
+      {true, false, false, "", 9, true},  // no version: no .docx, the in-place page
+      {false, true, true, "9.0", 8, false},  // a path that cannot be read feeds no flag
+      {true, true, true, "", 9, false},
   };
   for (const Case& c : cases) {
     script_ = apptest::ProbeScript{};
@@ -107,7 +108,7 @@ TEST_F(WindowTest, FailingProbeMembersAreSkippedAndLoadingGoesOn) {
     app::frmMain& w = Load();
     EXPECT_EQ(w.WordVersion(), QString::fromUtf8(c.wordVersion));
     EXPECT_FALSE(automation::Env().IsDocxSupported);
-    EXPECT_FALSE(automation::Env().IsWPS);  // a path that cannot be read feeds no flag
+    EXPECT_EQ(automation::Env().IsWPS, c.wps);
     EXPECT_EQ(w.ConvertPage()->List2()->count(), 5);
     EXPECT_EQ(w.lblTitle->text(), "Pelmaron 7.83");
     EXPECT_EQ(script_.released, 1);  // released even when Quit failed

@@ -23,6 +23,8 @@ TEST(CountEnglishWords, CountsMaximalRunsOfAsciiLetters) {
       {"hyphen splits", QStringLiteral("e-mail"), 2},
       {"digit ends a word", QStringLiteral("A4"), 1},
       {"digits inside", QStringLiteral("WORD2000"), 1},
+      {"digits split", QStringLiteral("a1b"), 2},
+      {"digits alone", QStringLiteral("2000 3.14"), 0},
       {"empty", QString(), 0},
       {"full-width letters", QStringLiteral("ＡＢＣ ｗｏｒｄ"), 0},
       {"one letter", QStringLiteral("x"), 1},

@@ -412,6 +412,7 @@ TEST(OfficeDocument, RealOpenPasswordOpensAndIsKept) {
     TempDir tmp;
     const QString path = tmp.File(QString::fromUtf8(name));
     MakeDocument(path, QStringLiteral("guarded text"));
+    EXPECT_EQ(OpenError(path, pw), 0);  // a password for an open document is ignored, as in Word
     {
       auto doc = OpenDoc(path);
       doc->SetPassword(pw);

@@ -234,6 +234,30 @@ TEST_F(ReplaceOfficeTest, FormatsAndEncodingsSurviveTheSave) {
   }
 }
 
+TEST_F(ReplaceOfficeTest, ReplacingAWholeLinkTextKeepsTheLink) {
+  struct Case {
+    bool matchByte;  // off: the search takes the pattern path
+    QString find, with, expected;
+  };
+  const std::vector<Case> cases = {
+      {true, "ab", "XY", "XY tail"},
+      {false, "ab", "XY", "XY tail"},
+      {true, "a", "aa", "aab taail"},
+      {false, "a", "aa", "aab taail"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.find + (c.matchByte ? " plain" : " pattern")).toStdString());
+    const QString path = tmp_.File("link.html");
+    testing_office::WriteBytes(path, "<!DOCTYPE html><html><body><p><a href=\"http://x.org/\">ab</a> tail</p></body></html>");
+    ReplaceOptions o = Opts(c.find, c.with);
+    o.matchByte = c.matchByte;
+    EXPECT_FALSE(Run(o, {path}).loggedFailure);
+    const Contents after = Read(path, "zz");
+    EXPECT_TRUE(after.main.startsWith(c.expected)) << after.main.toStdString();
+    EXPECT_EQ(after.addresses, QStringList({"http://x.org/"}));
+  }
+}
+
 TEST_F(ReplaceOfficeTest, ReadOnlyDocumentsSkippedOrUpdated) {
   for (bool skip : {true, false}) {
     SCOPED_TRACE(skip ? "skip" : "update");
