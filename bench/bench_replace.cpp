@@ -33,9 +33,6 @@ int main(int argc, char** argv) {
   options.matchByte = false;
   options.replaceShape = true;
   options.hyperLink = true;
-  if (qEnvironmentVariableIsSet("BENCH_NOLINK")) options.hyperLink = false;
-  if (qEnvironmentVariableIsSet("BENCH_NOSHAPE")) options.replaceShape = false;
-  if (qEnvironmentVariableIsSet("BENCH_FIND")) options.findText = qEnvironmentVariable("BENCH_FIND");
 
   std::vector<double> ours, floor;
   int failures = 0;

@@ -42,17 +42,10 @@ namespace {
 // ---- the watchdog: one thread for the process; calls come from one thread.
 class Watchdog {
  public:
+  // Never destroyed: an office may still be ended from an exit handler.
   static Watchdog& Get() {
-    static Watchdog w;
-    return w;
-  }
-  ~Watchdog() {
-    {
-      std::lock_guard<std::mutex> l(m_);
-      stop_ = true;
-    }
-    cv_.notify_all();
-    if (thread_.joinable()) thread_.join();
+    static Watchdog* w = new Watchdog;
+    return *w;
   }
   bool Enter() {
     std::lock_guard<std::mutex> l(m_);
@@ -79,9 +72,9 @@ class Watchdog {
  private:
   void Loop() {
     std::unique_lock<std::mutex> l(m_);
-    while (!stop_) {
+    for (;;) {
       cv_.wait_for(l, std::chrono::milliseconds(100));
-      if (stop_ || depth_ == 0) continue;
+      if (depth_ == 0) continue;
       auto s = current_.lock();
       if (!s) continue;
       const int limit = s->watchdogSeconds.load();
@@ -97,7 +90,6 @@ class Watchdog {
   std::mutex m_;
   std::condition_variable cv_;
   std::thread thread_;
-  bool stop_ = false;
   int depth_ = 0;
   std::chrono::steady_clock::time_point start_;
   std::weak_ptr<detail::OfficeState> current_;
@@ -117,7 +109,8 @@ class BridgeListener : public ::cppu::WeakImplHelper1<lang::XEventListener> {
 // The local side of the bridge: our linked URE only, never a profile.
 uno::Reference<uno::XComponentContext> LocalContext() {
   static std::mutex m;
-  static uno::Reference<uno::XComponentContext> ctx;
+  static auto* ctxHolder = new uno::Reference<uno::XComponentContext>;  // kept past exit
+  auto& ctx = *ctxHolder;
   std::lock_guard<std::mutex> l(m);
   if (!ctx.is()) {
     const OUString program = OUString::fromUtf8("file:///usr/lib/libreoffice/program");
@@ -180,8 +173,6 @@ QStringList OfficeState::LockFiles() {
   return lockFiles_;
 }
 
-void MakeCurrent(const std::shared_ptr<OfficeState>& state) { Watchdog::Get().SetCurrent(state); }
-
 CallScope::CallScope() : outermost_(Watchdog::Get().Enter()) {}
 
 CallScope::~CallScope() { Watchdog::Get().Leave(); }
@@ -199,10 +190,10 @@ void CallScope::Fail(UnoFailure kind, const ::rtl::OUString& message) {
   }
   if (s && gone()) {
     if (s->app) s->app->NoteDeath();
-    if (s->timedOut)
+    if (s->timedOut && !s->timeoutReported.exchange(true))
       throw WordError(kErrTimeout, QStringLiteral("The document took longer than %1 seconds; the office was stopped.")
                                        .arg(s->timeoutUsed.load()));
-    s->dead = true;
+    if (!s->timedOut) s->dead = true;
     s->Require();
   }
   if (kind == UnoFailure::Disposed)
@@ -315,15 +306,16 @@ void LoApplication::Connect(int timeoutMs) {
 }
 
 uno::Reference<frame::XComponentLoader> LoApplication::Loader() {
+  if (state_->dead || state_->timedOut) NoteDeath();
   state_->Require();
   state_->MakeCurrent(state_);
   return uno::Reference<frame::XComponentLoader>(desktop_, uno::UNO_QUERY_THROW);
 }
 
 bool LoApplication::IsAlive() {
-  if (ended_ || state_->dead || state_->timedOut) return false;
-  if (!process_.Running() || !ProcessRunning(process_.Pid())) {
-    state_->dead = true;
+  if (ended_) return false;
+  if (state_->dead || state_->timedOut || !process_.Running() || !ProcessRunning(process_.Pid())) {
+    if (!state_->timedOut) state_->dead = true;
     NoteDeath();
     return false;
   }
@@ -333,6 +325,8 @@ bool LoApplication::IsAlive() {
 void LoApplication::SetWatchdogSeconds(int seconds) { state_->watchdogSeconds = seconds < 0 ? 0 : seconds; }
 
 void LoApplication::NoteDeath() {
+  if (deathHandled_) return;
+  deathHandled_ = true;
   process_.Kill();
   if (dir_) {
     QStringList locks = state_->LockFiles();
@@ -377,6 +371,7 @@ void LoApplication::Shutdown(bool orderly) {
   context_.clear();
   bridge_.clear();
   bridgeListener_.clear();
+  deathHandled_ = false;  // the documents' lock files once more, now that all is closed
   NoteDeath();
   if (dir_) dir_->Remove();
 }

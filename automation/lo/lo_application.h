@@ -23,6 +23,7 @@ class OfficeState {
   std::atomic<bool> dead{false};      // process ended or bridge disposed
   std::atomic<bool> quit{false};      // Quit was called
   std::atomic<bool> timedOut{false};  // the watchdog ended it
+  std::atomic<bool> timeoutReported{false};  // the blocked call said so; later ones say "gone"
   std::atomic<int> watchdogSeconds{0};
   std::atomic<int> timeoutUsed{0};
   std::atomic<pid_t> pid{0};
@@ -42,8 +43,6 @@ class OfficeState {
   std::mutex m_;
   QStringList lockFiles_;
 };
-
-void MakeCurrent(const std::shared_ptr<OfficeState>& state);
 
 }  // namespace detail
 
@@ -127,6 +126,7 @@ class LoApplication : public WordApplication {
   int automationSecurity_ = 1;
   bool visible_ = false;
   bool ended_ = false;
+  bool deathHandled_ = false;
   double startSeconds_ = 0;
   bool usedTemplate_ = false;
 };

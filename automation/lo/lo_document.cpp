@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QUuid>
 
 #include <sys/stat.h>
@@ -70,6 +71,7 @@ LoDocument::~LoDocument() {
 uno::Reference<lang::XComponent> LoDocument::Component() const {
   if (closed_ || !component_.is()) throw WordError(kErrGeneric, QStringLiteral("The document is no longer open."));
   if (state_) {
+    if ((state_->dead || state_->timedOut) && state_->app) state_->app->NoteDeath();
     state_->Require();
     state_->MakeCurrent(state_);
   }
@@ -79,6 +81,7 @@ uno::Reference<lang::XComponent> LoDocument::Component() const {
 uno::Reference<uno::XComponentContext> LoDocument::Context() const {
   if (!state_ || !state_->app) throw WordError(kErrOfficeGone, QStringLiteral("The office has been closed."));
   state_->Require();
+  state_->MakeCurrent(state_);
   return state_->app->Context();
 }
 
@@ -156,10 +159,22 @@ void LoDocument::StoreTo(const QString& requested, const QString& filterName, co
   if (!OwnerMayWrite(folder))
     throw WordError(kErrSaveFailed, QStringLiteral("The folder %1 is read-only.").arg(folder));
 
-  // Written beside the target and renamed over it: the target is either the
-  // old file or the whole new one, never a half-written one.
-  const QString tmp = folder + QStringLiteral("/.~pelmaron-") +
-                      QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) + QLatin1Char('.') + fi.suffix();
+  // Written in a hidden folder beside the target and renamed over it: the
+  // target is either the old file or the whole new one, never a half-written
+  // one. Under its own name, so that the pictures of a web page get names
+  // that fit it.
+  if (password_ && !password_->isEmpty() && filterName != QLatin1String("MS Word 97") &&
+      filterName != QLatin1String("MS Word 2007 XML")) {
+    // Writing it without the password would report success for a copy
+    // that is not protected.
+    throw WordError(kErrSaveFailed, QStringLiteral("This file type cannot carry an open password: %1.").arg(target));
+  }
+  const QString stage =
+      folder + QStringLiteral("/.~pelmaron-") + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
+  if (!QDir().mkdir(stage))
+    throw WordError(kErrSaveFailed, QStringLiteral("The document could not be saved as %1.").arg(target));
+  const auto removeStage = qScopeGuard([&] { QDir(stage).removeRecursively(); });
+  const QString tmp = stage + QLatin1Char('/') + fi.fileName();
   OUString url;
   if (osl::FileBase::getFileURLFromSystemPath(ToOU(tmp), url) != osl::FileBase::E_None)
     throw WordError(kErrSaveFailed, QStringLiteral("The path %1 is not valid.").arg(target));
@@ -168,13 +183,9 @@ void LoDocument::StoreTo(const QString& requested, const QString& filterName, co
                                              Prop("Overwrite", Bool(true))};
   if (!filterOptions.isEmpty()) props.push_back(Prop("FilterOptions", uno::Any(ToOU(filterOptions))));
   if (password_ && !password_->isEmpty()) {
-    // Writing it without the password would report success for a copy
-    // that is not protected.
-    if (filterName != QLatin1String("MS Word 97") && filterName != QLatin1String("MS Word 2007 XML"))
-      throw WordError(kErrSaveFailed, QStringLiteral("This file type cannot carry an open password: %1.").arg(target));
     if (filterName == QLatin1String("MS Word 97")) {
       props.push_back(Prop("Password", uno::Any(ToOU(*password_))));
-    } else if (filterName == QLatin1String("MS Word 2007 XML")) {
+    } else {
       const beans::NamedValue values[] = {beans::NamedValue("OOXPassword", uno::Any(ToOU(*password_))),
                                           beans::NamedValue("CryptoType", uno::Any(OUString("Standard")))};
       uno::Sequence<beans::NamedValue> enc(values, 2);
@@ -187,19 +198,22 @@ void LoDocument::StoreTo(const QString& requested, const QString& filterName, co
       storable->storeToURL(url, uno::Sequence<beans::PropertyValue>(props.data(), props.size()));
     });
   } catch (const WordError& e) {
-    QFile::remove(tmp);
     if (e.Number() == kErrOfficeGone || e.Number() == kErrTimeout) throw;
     throw WordError(kErrSaveFailed, QStringLiteral("The document could not be saved as %1.").arg(target));
   }
   if (!QFileInfo::exists(tmp))
     throw WordError(kErrSaveFailed, QStringLiteral("The document could not be saved as %1.").arg(target));
+  // Side files first (the pictures of a web page), the document last.
+  for (const QString& side : QDir(stage).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    if (side == fi.fileName()) continue;
+    std::rename(QFile::encodeName(stage + QLatin1Char('/') + side).constData(),
+                QFile::encodeName(folder + QLatin1Char('/') + side).constData());
+  }
   struct stat st {};
   if (::stat(QFile::encodeName(target).constData(), &st) == 0)
     ::chmod(QFile::encodeName(tmp).constData(), st.st_mode & 07777);
-  if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(target).constData()) != 0) {
-    QFile::remove(tmp);
+  if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(target).constData()) != 0)
     throw WordError(kErrSaveFailed, QStringLiteral("The document could not be saved as %1.").arg(target));
-  }
 }
 
 void LoDocument::WriteWebArchive(const QString& target) {

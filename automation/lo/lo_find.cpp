@@ -2,7 +2,9 @@
 // width folding; text boxes and groups; hyperlink addresses.
 #include "automation/lo/lo_document.h"
 
+#include <com/sun/star/beans/PropertyState.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/beans/XPropertyState.hpp>
 #include <com/sun/star/beans/XPropertySetInfo.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
@@ -22,6 +24,7 @@
 #include <com/sun/star/text/XTextRange.hpp>
 #include <com/sun/star/text/XTextRangeCompare.hpp>
 #include <com/sun/star/text/XTextTable.hpp>
+#include <com/sun/star/text/XTextTablesSupplier.hpp>
 #include <com/sun/star/util/XReplaceable.hpp>
 #include <com/sun/star/util/XReplaceDescriptor.hpp>
 #include <com/sun/star/util/XSearchDescriptor.hpp>
@@ -236,8 +239,8 @@ int ReplaceInDrawText(const Reference<css::text::XText>& text, const FindReplace
     const std::vector<Hit> hits = FindLiteral(FromOU(p->getString()), spec);
     for (auto it = hits.rbegin(); it != hits.rend(); ++it) {
       Reference<css::text::XTextCursor> cur = text->createTextCursorByRange(p->getStart());
-      for (int left = it->start; left > 0; left -= 0x7FFF) cur->goRight(static_cast<sal_Int16>(std::min(left, 0x7FFF)), false);
-      for (int left = it->length; left > 0; left -= 0x7FFF) cur->goRight(static_cast<sal_Int16>(std::min(left, 0x7FFF)), true);
+      Move(cur, it->start, false);
+      Move(cur, it->length, true);
       cur->setString(with);
     }
     count += static_cast<int>(hits.size());
@@ -429,6 +432,19 @@ void CollectLinks(const Reference<css::text::XText>& text, std::vector<Link>& li
   }
 }
 
+// Walking every portion costs a call each; a document whose body holds no
+// hyperlink attribute at all (and no table, which the check may not see
+// into) is answered by one question.
+bool MayHaveLinks(const Reference<css::lang::XComponent>& doc, const Reference<css::text::XText>& body) {
+  Reference<css::text::XTextTablesSupplier> tables(doc, UNO_QUERY);
+  if (!tables.is() || tables->getTextTables()->hasElements()) return true;
+  Reference<css::text::XTextCursor> all = body->createTextCursor();
+  all->gotoStart(false);
+  all->gotoEnd(true);
+  Reference<css::beans::XPropertyState> state(all, UNO_QUERY);
+  return !state.is() || state->getPropertyState("HyperLinkURL") != css::beans::PropertyState_DEFAULT_VALUE;
+}
+
 // The hyperlinks of the document read last. Made once and never destroyed,
 // so no office reference outlives the bridge at exit.
 struct LinkCache {
@@ -450,7 +466,8 @@ std::vector<Link>& Links(const LoDocument& doc, bool reread) {
     cache.doc = &doc;
     cache.component = id.get();
     Uno([&] {
-      CollectLinks(BodyText(comp), cache.links);
+      const Reference<css::text::XText> body = BodyText(comp);
+      if (MayHaveLinks(comp, body)) CollectLinks(body, cache.links);
       return 0;
     });
   }

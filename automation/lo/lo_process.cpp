@@ -115,8 +115,26 @@ QStringList InstanceDir::LockFiles() const {
   return out;
 }
 
+// Where the office's --accept pipe lives (osl: OSL_PIPE_<uid>_<name> in /tmp);
+// it stays behind when the office is killed.
+QString PipeSocketPath(const QString& pipeName) {
+  const char* dir = ::access("/tmp", W_OK) == 0 ? "/tmp" : "/var/tmp";
+  return QStringLiteral("%1/OSL_PIPE_%2_%3").arg(QLatin1String(dir)).arg(::getuid()).arg(pipeName);
+}
+
+// The office's single-instance pipe: named after the MD5 of the profile URL
+// in UTF-16, each byte in hex without padding.
+QString IpcPipeName(const QString& profileUrl) {
+  const QByteArray utf16(reinterpret_cast<const char*>(profileUrl.utf16()), profileUrl.size() * 2);
+  QString hex;
+  for (unsigned char b : QCryptographicHash::hash(utf16, QCryptographicHash::Md5)) hex += QString::number(b, 16);
+  return QStringLiteral("SingleOfficeIPC_") + hex;
+}
+
 void InstanceDir::Remove() {
   if (!path_.isEmpty() && QFileInfo::exists(path_)) QDir(path_).removeRecursively();
+  if (!pipe_.isEmpty()) QFile::remove(PipeSocketPath(pipe_));
+  if (!path_.isEmpty()) QFile::remove(PipeSocketPath(IpcPipeName(ProfileUrl())));
 }
 
 int SweepStaleInstances() {
@@ -140,7 +158,17 @@ int SweepStaleInstances() {
         if (!l.isEmpty()) lockFiles << QString::fromUtf8(l);
     RemoveOurLockFiles(lockFiles, QUrl::fromLocalFile(profile).toString(QUrl::FullyEncoded));
     QDir(d.filePath()).removeRecursively();
+    QFile::remove(PipeSocketPath(QStringLiteral("pelmaron_%1_%2").arg(::getuid()).arg(d.fileName())));
+    QFile::remove(PipeSocketPath(IpcPipeName(QUrl::fromLocalFile(profile).toString(QUrl::FullyEncoded))));
     ++removed;
+  }
+  // Pipes of killed offices whose folder is gone already.
+  const QString pipePrefix = QStringLiteral("OSL_PIPE_%1_pelmaron_%1_i").arg(::getuid());
+  const QFileInfo anyPipe(PipeSocketPath(QStringLiteral("x")));
+  for (const QFileInfo& f : QDir(anyPipe.absolutePath()).entryInfoList({pipePrefix + QLatin1Char('*')}, QDir::System | QDir::Files)) {
+    const pid_t owner = static_cast<pid_t>(f.fileName().mid(pipePrefix.size()).section(QLatin1Char('-'), 0, 0).toLong());
+    if (owner <= 0 || owner == ::getpid() || ::kill(owner, 0) == 0) continue;
+    if (!QFileInfo::exists(InstancesRoot() + QLatin1Char('/') + f.fileName().mid(pipePrefix.size() - 1))) QFile::remove(f.filePath());
   }
   return removed;
 }

@@ -47,6 +47,10 @@ class InstanceDir {
   QString pipe_;
 };
 
+// The socket file of a pipe of the office (ours, or its single-instance one).
+QString PipeSocketPath(const QString& pipeName);
+QString IpcPipeName(const QString& profileUrl);
+
 // Where instance folders live (under the temp folder, one per user).
 QString InstancesRoot();
 // Removes instance folders whose owner process is gone: ends their office

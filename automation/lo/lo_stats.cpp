@@ -31,8 +31,13 @@
 #include <com/sun/star/text/XTextTablesSupplier.hpp>
 #include <com/sun/star/text/XTextViewCursor.hpp>
 #include <com/sun/star/text/XTextViewCursorSupplier.hpp>
+#include <com/sun/star/util/XModifyBroadcaster.hpp>
+#include <com/sun/star/util/XModifyListener.hpp>
+#include <cppuhelper/implbase1.hxx>
+#include <rtl/ref.hxx>
 
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <map>
 #include <optional>
@@ -107,6 +112,112 @@ struct Counts {
   std::map<QString, StyleInfo> styles;  // those looked at
 };
 
+// Tells the cache that its document changed after its Repaginate. The office
+// calls back before the changing call returns to us, on a bridge thread.
+class ChangeListener : public ::cppu::WeakImplHelper1<css::util::XModifyListener> {
+ public:
+  void SAL_CALL modified(const css::lang::EventObject&) override { changed = true; }
+  void SAL_CALL disposing(const css::lang::EventObject&) override { changed = true; }
+  std::atomic<bool> changed{false};
+};
+
+// What one document's statistics have gathered since its last Repaginate.
+// The strong reference keeps the key unique; only a repaginated, unchanged
+// document is cached, so other users of these members see the current one.
+struct StatsCache {
+  Reference<css::uno::XInterface> document;
+  ::rtl::Reference<ChangeListener> listener;
+  std::optional<int> pages;
+  std::optional<int> lines;
+  std::optional<std::pair<int, int>> wordsAndParagraphs;
+  std::optional<Counts> headerFooter;
+  Reference<css::beans::XPropertySet> controller;
+  std::optional<QString> body;
+  Reference<css::container::XIndexAccess> tables;
+};
+StatsCache& Cache() {
+  // Never destroyed: releasing a proxy after the UNO runtime is gone at exit
+  // is not safe.
+  static StatsCache* cache = new StatsCache;
+  return *cache;
+}
+
+// The cache of this document, or null when it was not repaginated.
+StatsCache* CacheFor(const Reference<css::lang::XComponent>& component) {
+  StatsCache& cache = Cache();
+  Reference<css::uno::XInterface> key(component, UNO_QUERY);
+  if (!key.is() || cache.document != key) return nullptr;
+  if (!cache.listener.is() || cache.listener->changed) {
+    cache = StatsCache{};
+    return nullptr;
+  }
+  return &cache;
+}
+
+template <class T, class F>
+T Cached(StatsCache* cache, std::optional<T> StatsCache::*slot, F&& compute) {
+  if (cache && (cache->*slot)) return *(cache->*slot);
+  T value = compute();
+  if (cache) cache->*slot = value;
+  return value;
+}
+
+void StartCache(const Reference<css::lang::XComponent>& component) {
+  StatsCache& cache = Cache();
+  cache = StatsCache{};
+  Reference<css::util::XModifyBroadcaster> broadcaster(component, UNO_QUERY);
+  if (!broadcaster.is()) return;  // nothing tells us of changes: no cache
+  ::rtl::Reference<ChangeListener> listener(new ChangeListener);
+  broadcaster->addModifyListener(Reference<css::util::XModifyListener>(listener.get()));
+  cache.listener = listener;
+  cache.document = Reference<css::uno::XInterface>(component, UNO_QUERY);
+}
+
+// The controller's properties: the counts that come from the layout.
+Reference<css::beans::XPropertySet> Controller(const Reference<css::lang::XComponent>& component) {
+  StatsCache* cache = CacheFor(component);
+  if (cache && cache->controller.is()) return cache->controller;
+  Reference<css::frame::XModel> model(component, UNO_QUERY_THROW);
+  Reference<css::beans::XPropertySet> controller(model->getCurrentController(), UNO_QUERY);
+  if (!controller.is()) throw WordError(kErrGeneric, QStringLiteral("The document has no layout."));
+  if (cache) cache->controller = controller;
+  return controller;
+}
+
+int ControllerCount(const Reference<css::lang::XComponent>& component, const char* name) {
+  sal_Int32 n = 0;
+  if (!(Controller(component)->getPropertyValue(OUString::createFromAscii(name)) >>= n))
+    throw WordError(kErrGeneric, QStringLiteral("The document has no such statistic."));
+  return n;
+}
+
+Reference<css::container::XIndexAccess> Tables(const Reference<css::lang::XComponent>& component) {
+  StatsCache* cache = CacheFor(component);
+  if (cache && cache->tables.is()) return cache->tables;
+  Reference<css::text::XTextTablesSupplier> supplier(component, UNO_QUERY);
+  if (!supplier.is()) throw WordError(kErrGeneric, QStringLiteral("This is not a text document."));
+  Reference<css::container::XIndexAccess> tables(supplier->getTextTables(), UNO_QUERY_THROW);
+  if (cache) cache->tables = tables;
+  return tables;
+}
+
+Reference<css::text::XText> Body(const Reference<css::lang::XComponent>& component) {
+  Reference<css::text::XTextDocument> doc(component, UNO_QUERY);
+  if (!doc.is()) throw WordError(kErrGeneric, QStringLiteral("This is not a text document."));
+  return doc->getText();
+}
+
+// The page style the first section uses: that of the body's start.
+QString FirstPageStyleName(const Reference<css::lang::XComponent>& component) {
+  Reference<css::beans::XPropertySet> start(Body(component)->createTextCursor(), UNO_QUERY_THROW);
+  OUString name;
+  start->getPropertyValue(OUString::fromUtf8("PageStyleName")) >>= name;
+  return name.isEmpty() ? QStringLiteral("Standard") : FromOU(name);
+}
+
+
+}  // namespace
+
 Reference<css::container::XNameAccess> PageStyles(const Reference<css::lang::XComponent>& component) {
   Reference<css::style::XStyleFamiliesSupplier> families(component, UNO_QUERY_THROW);
   return Reference<css::container::XNameAccess>(
@@ -117,8 +228,7 @@ Reference<css::container::XNameAccess> PageStyles(const Reference<css::lang::XCo
 // round trips than asking every style whether it is used.
 std::vector<OUString> StylesOfPages(const Reference<css::lang::XComponent>& component) {
   std::vector<OUString> names;
-  Reference<css::frame::XModel> model(component, UNO_QUERY_THROW);
-  Reference<css::text::XTextViewCursorSupplier> supplier(model->getCurrentController(), UNO_QUERY);
+  Reference<css::text::XTextViewCursorSupplier> supplier(Controller(component), UNO_QUERY);
   if (!supplier.is()) return names;
   Reference<css::text::XTextViewCursor> view = supplier->getViewCursor();
   Reference<css::text::XPageCursor> pages(view, UNO_QUERY_THROW);
@@ -211,7 +321,9 @@ Counts GatherHeaderFooterCounts(const Reference<css::lang::XComponent>& componen
   // Those of the pages when there are few, else every style, asked whether
   // it is in use.
   std::vector<OUString> names;
-  if (pageCount && *pageCount <= kWalkPagesUpTo) {
+  if (pageCount && *pageCount == 1) {
+    names.push_back(ToOU(FirstPageStyleName(component)));
+  } else if (pageCount && *pageCount <= kWalkPagesUpTo) {
     try {
       names = StylesOfPages(component);
     } catch (const css::uno::RuntimeException&) {
@@ -227,48 +339,11 @@ Counts GatherHeaderFooterCounts(const Reference<css::lang::XComponent>& componen
   return c;
 }
 
-// What one document's statistics have gathered since its last Repaginate.
-// The strong reference keeps the key unique; only a repaginated document is
-// cached, so other users of these members always see the current document.
-struct StatsCache {
-  Reference<css::uno::XInterface> document;
-  std::optional<int> pages;
-  std::optional<int> lines;
-  std::optional<std::pair<int, int>> wordsAndParagraphs;
-  std::optional<Counts> headerFooter;
-};
-StatsCache& Cache() {
-  // Never destroyed: releasing a proxy after the UNO runtime is gone at exit
-  // is not safe.
-  static StatsCache* cache = new StatsCache;
-  return *cache;
-}
-
-// The cache of this document, or null when it was not repaginated.
-StatsCache* CacheFor(const Reference<css::lang::XComponent>& component) {
-  StatsCache& cache = Cache();
-  Reference<css::uno::XInterface> key(component, UNO_QUERY);
-  return key.is() && cache.document == key ? &cache : nullptr;
-}
-
-template <class T, class F>
-T Cached(StatsCache* cache, std::optional<T> StatsCache::*slot, F&& compute) {
-  if (cache && (cache->*slot)) return *(cache->*slot);
-  T value = compute();
-  if (cache) cache->*slot = value;
-  return value;
-}
-
 Counts HeaderFooterCounts(const Reference<css::lang::XComponent>& component) {
   StatsCache* cache = CacheFor(component);
   return Cached(cache, &StatsCache::headerFooter, [&] {
     return GatherHeaderFooterCounts(component, cache ? cache->pages : std::nullopt);
   });
-}
-
-void StartCache(const Reference<css::lang::XComponent>& component) {
-  Cache() = StatsCache{};
-  Cache().document = Reference<css::uno::XInterface>(component, UNO_QUERY);
 }
 
 // Words and non-empty paragraphs of the main text (tables included).
@@ -279,44 +354,18 @@ std::pair<int, int> MainTextCounts(const QString& text) {
   return {WriterWords(text), paragraphs};
 }
 
-int ControllerCount(const Reference<css::lang::XComponent>& component, const char* name) {
-  Reference<css::frame::XModel> model(component, UNO_QUERY_THROW);
-  Reference<css::beans::XPropertySet> controller(model->getCurrentController(), UNO_QUERY);
-  if (!controller.is()) throw WordError(kErrGeneric, QStringLiteral("The document has no layout."));
-  sal_Int32 n = 0;
-  if (!(controller->getPropertyValue(OUString::createFromAscii(name)) >>= n))
-    throw WordError(kErrGeneric, QStringLiteral("The document has no such statistic."));
-  return n;
+// The whole main text, tables included, paragraphs ending in LF.
+QString BodyText(const Reference<css::lang::XComponent>& component) {
+  return Cached(CacheFor(component), &StatsCache::body, [&] { return FromOU(Body(component)->getString()); });
 }
-
-Reference<css::text::XText> Body(const Reference<css::lang::XComponent>& component) {
-  Reference<css::text::XTextDocument> doc(component, UNO_QUERY);
-  if (!doc.is()) throw WordError(kErrGeneric, QStringLiteral("This is not a text document."));
-  return doc->getText();
-}
-
-// The page style the first section uses: that of the body's start.
-QString FirstPageStyleName(const Reference<css::lang::XComponent>& component) {
-  Reference<css::beans::XPropertySet> start(Body(component)->createTextCursor(), UNO_QUERY_THROW);
-  OUString name;
-  start->getPropertyValue(OUString::fromUtf8("PageStyleName")) >>= name;
-  return name.isEmpty() ? QStringLiteral("Standard") : FromOU(name);
-}
-
-Reference<css::container::XIndexAccess> Tables(const Reference<css::lang::XComponent>& component) {
-  Reference<css::text::XTextTablesSupplier> supplier(component, UNO_QUERY);
-  if (!supplier.is()) throw WordError(kErrGeneric, QStringLiteral("This is not a text document."));
-  return Reference<css::container::XIndexAccess>(supplier->getTextTables(), UNO_QUERY_THROW);
-}
-
-}  // namespace
 
 void LoDocument::Repaginate() {
   Uno([&] {
     const auto doc = Component();
     StartCache(doc);
     // The page count needs the whole layout: reading it paginates.
-    Cache().pages = ControllerCount(doc, "PageCount");
+    const int pages = ControllerCount(doc, "PageCount");
+    if (StatsCache* cache = CacheFor(doc)) cache->pages = pages;
   });
 }
 
@@ -326,7 +375,7 @@ QVariant LoDocument::BuiltInDocumentProperty(int property) {
     StatsCache* cache = CacheFor(doc);
     auto mainText = [&] {
       return Cached(cache, &StatsCache::wordsAndParagraphs,
-                    [&] { return MainTextCounts(FromOU(Body(doc)->getString())); });
+                    [&] { return MainTextCounts(BodyText(doc)); });
     };
     switch (property) {
       case wdPropertyPages:
@@ -348,7 +397,7 @@ QVariant LoDocument::BuiltInDocumentProperty(int property) {
 QString LoDocument::ContentText() {
   // One round trip for the whole main text (tables included); Word's
   // Content ends with the last paragraph mark.
-  return Uno([&] { return WordBreaks(Body(Component())->getString()) + QLatin1Char('\r'); });
+  return Uno([&] { return WordBreaks(BodyText(Component())) + QLatin1Char('\r'); });
 }
 
 int LoDocument::TablesCount() {
@@ -408,7 +457,9 @@ std::vector<QString> LoDocument::TableCellTexts(int table) {
 int LoDocument::SectionsCount() {
   // Every Writer text has at least the one section its first page style makes.
   return Uno([&] {
-    Body(Component());
+    const auto doc = Component();
+    StatsCache* cache = CacheFor(doc);
+    if (!(cache && cache->body)) Body(doc);  // only a text document has one
     return 1;
   });
 }

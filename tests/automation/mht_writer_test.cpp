@@ -157,7 +157,7 @@ class MhtFolder : public ::testing::Test {
   QString root_, page_;
 };
 
-TEST_F(MhtFolder, EveryReferencedPictureIsAPartAtTheLocationTheHtmlNames) {
+TEST_F(MhtFolder, EveryReferencedPictureIsAPartUnderTheIdTheHtmlNames) {
   const QByteArray html =
       "<!DOCTYPE html>\r\n<html><head><meta http-equiv=\"content-type\" content=\"text/html; charset=utf-8\"/>"
       "<link rel=\"stylesheet\" href=\"style.css\"/>"

@@ -119,6 +119,26 @@ TEST(OfficeStats, WebPageKeepsItsText) {
   doc->Close(false);
 }
 
+// The counts are gathered once per pagination, but a change to the document
+// is never hidden behind them.
+TEST(OfficeStats, ChangedDocumentIsCountedAgain) {
+  testing_office::TempDir dir;
+  const QString copy = dir.File(QStringLiteral("mixed.docx"));
+  ASSERT_TRUE(QFile::copy(Fixture(QStringLiteral("mixed.docx")), copy));
+  OpenArgs args;
+  args.fileName = copy;
+  auto doc = testing_office::SharedOffice().Documents().Open(args);
+  ASSERT_TRUE(doc);
+  doc->Repaginate();
+  EXPECT_EQ(doc->BuiltInDocumentProperty(automation::wdPropertyWords).toInt(), 13);
+  automation::FindReplace change;
+  change.findText = QStringLiteral("Hello");
+  change.replaceWith = QStringLiteral("Hello big 大");
+  ASSERT_EQ(doc->ReplaceAllInMainText(change), 1);
+  EXPECT_EQ(doc->BuiltInDocumentProperty(automation::wdPropertyWords).toInt(), 15);
+  doc->Close(false);
+}
+
 TEST(OfficeStats, PropertiesOfAClosedDocumentFail) {
   auto doc = Open(Fixture(QStringLiteral("english.docx")));
   ASSERT_TRUE(doc);

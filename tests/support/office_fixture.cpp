@@ -3,7 +3,9 @@
 #include "automation/lo/lo_factory.h"
 #include "automation/lo/lo_process.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QImage>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -87,7 +89,7 @@ void WriteText(const QString& path, const QString& text, const char* encoding, c
   WriteBytes(path, bytes);
 }
 
-void WriteRtf(const QString& path, const QString& text) {
+void WriteRtf(const QString& path, const QString& text, bool withPicture) {
   QByteArray body;
   for (const QString& line : text.split(QLatin1Char('\n'))) {
     for (QChar c : line) {
@@ -102,6 +104,15 @@ void WriteRtf(const QString& path, const QString& text) {
       }
     }
     body += "\\par\n";
+  }
+  if (withPicture) {
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    body += "{\\pict\\pngblip\\picw16\\pich16\\picwgoal240\\pichgoal240\n" + png.toHex() + "}\\par\n";
   }
   WriteBytes(path, "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Times New Roman;}}\n\\f0\\fs24 " + body + "}\n");
 }

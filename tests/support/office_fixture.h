@@ -37,8 +37,9 @@ void WriteBytes(const QString& path, const QByteArray& bytes);
 QByteArray Encode(const QString& text, const char* encoding);
 void WriteText(const QString& path, const QString& text, const char* encoding = "UTF-8",
                const char* lineEnd = "\r\n", bool bom = false);
-// A one-paragraph-per-line RTF (non-ASCII as \u escapes) and a UTF-8 web page.
-void WriteRtf(const QString& path, const QString& text);
+// A one-paragraph-per-line RTF (non-ASCII as \u escapes), optionally with a
+// small picture (16x16 PNG) in its own paragraph at the end; and a UTF-8 web page.
+void WriteRtf(const QString& path, const QString& text, bool withPicture = false);
 void WriteHtml(const QString& path, const QString& text);
 
 // Word's save format for an extension (".doc" 0, ".docx" 16, ".rtf" 6,

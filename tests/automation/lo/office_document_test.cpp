@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
+
 #include <sys/stat.h>
 
 using namespace automation;
@@ -455,4 +458,51 @@ TEST(OfficeDocument, PasswordOnPlainFormatIsRefused) {
     EXPECT_FALSE(QFile::exists(tmp.File("copy.rtf")));
     EXPECT_EQ(OpenError(tmp.File("copy.doc"), std::nullopt), kErrPasswordRequired);
   }
+}
+
+// A web page keeps its pictures beside it under names that fit it, and no
+// hidden staging folder stays behind.
+TEST(OfficeDocument, WebPageKeepsItsPictures) {
+  TempDir tmp;
+  const QString source = tmp.File(QStringLiteral("pic.rtf"));
+  WriteRtf(source, QStringLiteral("with a picture"), true);
+  auto doc = OpenDoc(source, true);
+  const QString target = tmp.File(QStringLiteral("page.htm"));
+  doc->SaveAs(target, 8);
+  doc->Save();  // again in place, as a web page
+  doc->Close(false);
+  const QByteArray html = ReadBytes(target);
+  const QStringList files = Entries(tmp.Path());
+  QStringList pictures;
+  for (const QString& f : files) {
+    if (f != QLatin1String("page.htm") && f != QLatin1String("pic.rtf")) pictures << f;
+  }
+  ASSERT_EQ(pictures.size(), 1) << files.join(QLatin1Char(' ')).toStdString();
+  EXPECT_TRUE(pictures[0].startsWith(QLatin1String("page"))) << pictures[0].toStdString();
+  EXPECT_TRUE(html.contains(pictures[0].toUtf8()));
+}
+
+// Plain text is written in the locale's encoding: an ASCII-only locale falls
+// back to the Chinese code page, and the office gets a charset name it knows
+// (a wrong one silently writes garbage).
+TEST(OfficeDocument, TextSaveAsFollowsTheLocale) {
+  struct Case {
+    const char* locale;
+    QByteArray bytes;
+  } cases[] = {{"C", QByteArray("Pelmaron \xB2\xE2\xCA\xD4\r\n")},
+               {"C.UTF-8", QByteArray("Pelmaron \xE6\xB5\x8B\xE8\xAF\x95\r\n")}};
+  TempDir tmp;
+  const QString source = tmp.File(QStringLiteral("s.rtf"));
+  WriteRtf(source, QStringLiteral("Pelmaron 测试"));
+  const std::string saved = setlocale(LC_CTYPE, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.locale);
+    ASSERT_NE(setlocale(LC_CTYPE, c.locale), nullptr);
+    auto doc = OpenDoc(source, true);
+    const QString target = tmp.File(QStringLiteral("out-%1.txt").arg(QString::fromLatin1(c.locale)));
+    doc->SaveAs(target, 2);
+    doc->Close(false);
+    EXPECT_EQ(ReadBytes(target), c.bytes);
+  }
+  setlocale(LC_CTYPE, saved.c_str());
 }

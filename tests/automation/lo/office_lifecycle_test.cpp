@@ -82,6 +82,11 @@ TEST(OfficeLifecycle, QuitLeavesNoProcessNoProfile) {
     auto word = NewOffice();
     const pid_t pid = OfficePid(*word);
     const QString profile = word->StartupPath();
+    const QString pipe = lo::PipeSocketPath(dynamic_cast<lo::LoApplication&>(*word).Instance()->PipeName());
+    EXPECT_TRUE(QFileInfo::exists(pipe)) << pipe.toStdString();
+    const QString ipc = lo::PipeSocketPath(
+        lo::IpcPipeName(dynamic_cast<lo::LoApplication&>(*word).Instance()->ProfileUrl()));
+    EXPECT_TRUE(QFileInfo::exists(ipc)) << ipc.toStdString();
     EXPECT_TRUE(lo::ProcessRunning(pid));
     EXPECT_TRUE(QFileInfo(profile).isDir());
     EXPECT_EQ(OurOfficeCount(), offices + 1);
@@ -95,6 +100,8 @@ TEST(OfficeLifecycle, QuitLeavesNoProcessNoProfile) {
     word.reset();
     EXPECT_FALSE(lo::ProcessRunning(pid));
     EXPECT_FALSE(QFileInfo::exists(profile));
+    EXPECT_FALSE(QFileInfo::exists(pipe));
+    EXPECT_FALSE(QFileInfo::exists(ipc));
     EXPECT_EQ(OurOfficeCount(), offices);
     EXPECT_EQ(OurInstanceDirCount(), dirs);
   }
@@ -181,6 +188,7 @@ TEST(OfficeLifecycle, KilledOfficeFailsCleanly) {
   WriteBytes(lo::LockFileFor(foreignDoc), ",user,host,date,file:///home/user/.config/libreoffice/4;");
 
   const pid_t pid = OfficePid(*word);
+  const QString pipe = lo::PipeSocketPath(dynamic_cast<lo::LoApplication&>(*word).Instance()->PipeName());
   ::kill(pid, SIGKILL);
   ASSERT_TRUE(Eventually([&] { return !lo::ProcessRunning(pid); }));
 
@@ -198,6 +206,7 @@ TEST(OfficeLifecycle, KilledOfficeFailsCleanly) {
   const QString profile = word->StartupPath();
   EXPECT_EQ(ErrorOf([&] { word->Quit(); }), 0);
   EXPECT_FALSE(QFileInfo::exists(profile));
+  EXPECT_FALSE(QFileInfo::exists(pipe));
 }
 
 // A call that takes longer than the watchdog allows ends the office; the call
@@ -244,9 +253,18 @@ TEST(OfficeLifecycle, SweepRemovesWhatADeadProgramLeft) {
   WriteBytes(ours, ",root,host,date," + profileUrl.toUtf8() + ";");
   WriteBytes(theirs, ",root,host,date,file:///root/.config/libreoffice/4;");
   WriteBytes(dir + "/locks", (ours + "\n" + theirs + "\n").toUtf8());
+  const QString pipe = lo::PipeSocketPath(QStringLiteral("pelmaron_%1_i%2-0-dead").arg(::getuid()).arg(child));
+  const QString orphanPipe = lo::PipeSocketPath(QStringLiteral("pelmaron_%1_i%2-1-gone").arg(::getuid()).arg(child));
+  WriteBytes(pipe, "");
+  WriteBytes(orphanPipe, "");
+  const QString ipc = lo::PipeSocketPath(lo::IpcPipeName(profileUrl));
+  WriteBytes(ipc, "");
 
   EXPECT_GE(lo::SweepStaleInstances(), 1);
   EXPECT_FALSE(QFileInfo::exists(dir));
+  EXPECT_FALSE(QFileInfo::exists(pipe));
+  EXPECT_FALSE(QFileInfo::exists(orphanPipe));
+  EXPECT_FALSE(QFileInfo::exists(ipc));
   EXPECT_FALSE(QFile::exists(ours));
   EXPECT_TRUE(QFile::exists(theirs));
 }
@@ -281,6 +299,8 @@ TEST(OfficeLifecycle, KilledProgramLeavesNothingAfterSweep) {
   EXPECT_FALSE(QFile::exists(lo::LockFileFor(doc)));
   const QString prefix = QStringLiteral("i%1-").arg(helper.processId());
   EXPECT_TRUE(QDir(lo::InstancesRoot()).entryList({prefix + "*"}, QDir::Dirs).isEmpty());
+  const QFileInfo pipes(lo::PipeSocketPath(QStringLiteral("pelmaron_%1_%2").arg(::getuid()).arg(prefix)));
+  EXPECT_TRUE(QDir(pipes.absolutePath()).entryList({pipes.fileName() + "*"}, QDir::System | QDir::Files).isEmpty());
 }
 
 // The helper of the case above: runs only in the child it starts.

@@ -172,6 +172,42 @@ TEST_F(ReplaceOfficeTest, WordFixturesMainTextShapesAndOptions) {
   }
 }
 
+TEST_F(ReplaceOfficeTest, MainTextHitsCountOnlyTheBodyAndItsTables) {
+  struct Case {
+    const char* file;
+    QString find;
+    bool matchCase, matchByte;
+    int hits;
+  };
+  const char* kDocx = "replace.docx";
+  const std::vector<Case> cases = {
+      {kDocx, "alpha", false, true, 6},   // body, table cell, link text; not header or boxes
+      {kDocx, "alpha", false, false, 7},  // and the full-width one
+      {kDocx, QStringLiteral("ＡＬＰＨＡ"), true, false, 1},
+      {kDocx, "alpha", true, true, 4},
+      {kDocx, "header", false, true, 0},
+      {kDocx, "box", false, true, 0},
+      {kDocx, "grp", false, true, 0},
+      {kDocx, "cell", false, true, 2},
+      {kDocx, "A", false, true, 20},  // every "a" of the body and its table, either case
+      {"footnotes", "Fin", false, true, 0},
+      {"footnotes", "tachyon", false, true, 0},
+      {"footnotes", "Ouch", false, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " / " + c.find.toStdString());
+    const QString from = QString::fromLatin1(c.file) == QLatin1String("footnotes")
+                             ? testing_office::CorpusFile("docx/mammoth-footnotes.docx")
+                             : Fixture(c.file);
+    automation::OpenArgs args;
+    args.fileName = Copy(from, "count.docx");
+    args.readOnly = true;  // changed in memory only
+    auto doc = SharedOffice().Documents().Open(args);
+    EXPECT_EQ(doc->ReplaceAllInMainText(FindReplace{c.find, "#", c.matchCase, c.matchByte}), c.hits);
+    doc->Close(false);
+  }
+}
+
 TEST_F(ReplaceOfficeTest, FindTextIsLiteralAndReplacementIsNotSearchedAgain) {
   struct Step {
     QString find, with;
@@ -256,6 +292,44 @@ TEST_F(ReplaceOfficeTest, ReplacingAWholeLinkTextKeepsTheLink) {
     EXPECT_TRUE(after.main.startsWith(c.expected)) << after.main.toStdString();
     EXPECT_EQ(after.addresses, QStringList({"http://x.org/"}));
   }
+}
+
+TEST_F(ReplaceOfficeTest, HyperlinkAddressesAnywhereInTheBody) {
+  const QByteArray link = "<a href=\"http://A.ORG/p#A.org\">site</a>";
+  struct Case {
+    const char* name;
+    QByteArray body;
+  };
+  const std::vector<Case> cases = {
+      {"middle paragraph", "<p>one</p><p>x " + link + " y</p><p>three</p>"},
+      {"last paragraph", "<p>one</p><p>two " + link + "</p>"},
+      {"table cell", "<p>one</p><table><tr><td>c</td><td>" + link + "</td></tr></table><p>end</p>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = tmp_.File("links.html");
+    testing_office::WriteBytes(path, "<!DOCTYPE html><html><body>" + c.body + "</body></html>");
+    ReplaceOptions o = Opts("a.org", "b.net");
+    o.matchCase = true;  // the address ignores it
+    o.hyperLink = true;
+    EXPECT_FALSE(Run(o, {path}).loggedFailure);
+    EXPECT_EQ(Read(path, "zz").addresses, QStringList({"http://b.net/p"}));
+    EXPECT_TRUE(ReadBytes(path).contains("#A.org")) << "the sub-address is left alone";
+  }
+}
+
+TEST_F(ReplaceOfficeTest, WordTextBoxesFramesAndShapeTextInADoc) {
+  // Word-made .doc: text boxes import as frames (one pair linked), and a
+  // hexagon keeps its own text ("A shape with text inside").
+  const QString path = Copy(testing_office::CorpusFile("doc/wordext-test16.doc"), "boxes.doc");
+  const Contents before = Read(path, "text");
+  ASSERT_GE(before.shapeHits, 5);
+  ReplaceOptions o = Opts("text", "TEXT");
+  o.matchCase = true;
+  EXPECT_FALSE(Run(o, {path}).loggedFailure) << LogLines().join('\n').toStdString();
+  EXPECT_EQ(Read(path, "text").shapeHits, 0);
+  EXPECT_EQ(Read(path, "TEXT").shapeHits, before.shapeHits);
+  EXPECT_TRUE(ReadBytes(path).startsWith("\xD0\xCF\x11\xE0")) << "still Word 97";
 }
 
 TEST_F(ReplaceOfficeTest, ReadOnlyDocumentsSkippedOrUpdated) {

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -21,6 +22,8 @@
 
 // gtest would print a QString as raw bytes (and can crash doing so).
 [[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+#include <langinfo.h>
 
 #include <map>
 #include <set>
@@ -33,6 +36,16 @@ using testing_office::ReadBytes;
 using testing_office::TempDir;
 
 const QString kFixture = QStringLiteral(PELMARON_SOURCE_DIR "/tests/fixtures/output/picture.docx");
+
+// The locale's text encoding; a plain ASCII locale stands for the Chinese
+// code page the documents come from.
+QByteArray LocaleBytes(const QString& text) {
+  QByteArray codeset(nl_langinfo(CODESET));
+  if (codeset == "ANSI_X3.4-1968" || codeset == "ASCII") codeset = "GBK";
+  QStringEncoder encode(codeset.constData());
+  EXPECT_TRUE(encode.isValid()) << codeset.constData();
+  return encode(text);
+}
 
 class ConvertOffice : public ::testing::Test {
  protected:
@@ -157,12 +170,9 @@ TEST_F(ConvertOffice, EveryTypeWritesAFileThatReadsBackAsItsType) {
       EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
       EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n"));
       EXPECT_GE(bytes.count("\r\n"), 2);
-      EXPECT_TRUE(bytes.contains(QStringLiteral("转换测试").toLocal8Bit()));
-      EXPECT_TRUE(bytes.contains(QStringLiteral("第二段").toLocal8Bit() + " second line."));
-      QStringDecoder decode(QStringDecoder::System);
-      const QString text = decode(bytes);
-      EXPECT_FALSE(decode.hasError());
-      EXPECT_FALSE(text.contains(QChar(0xFFFD)));
+      EXPECT_TRUE(bytes.contains(LocaleBytes(QStringLiteral("转换测试 Pelmaron 第一段。\r\n"))));
+      EXPECT_TRUE(bytes.contains(LocaleBytes(QStringLiteral("第二段 second line.\r\n"))));
+      EXPECT_FALSE(bytes.contains("\xEF\xBF\xBD"));  // no replacement characters
     } else if (ext == QLatin1String(".mht")) {
       std::vector<MimePart> parts = SplitMime(bytes);
       ASSERT_GE(parts.size(), 2u);
@@ -261,6 +271,48 @@ TEST_F(ConvertOffice, SourceAsTargetIsRefusedAndAFailedExportLeavesNoFile) {
   }
   EXPECT_EQ(ReadBytes(source_), before);
   EXPECT_TRUE(QFileInfo(out + QStringLiteral("/x.docx")).isDir());
+}
+
+TEST_F(ConvertOffice, MissingMislabelledAndGarbageSourcesAreLoggedAndTheRunGoesOn) {
+  enum class Outcome { Converted, Logged };
+  struct Case {
+    const char* name;
+    QByteArray content;  // empty: the file is not there
+    Outcome outcome;
+  } cases[] = {
+      {"missing.docx", QByteArray(), Outcome::Logged},
+      {"garbage.docx", QByteArray("\x13\x37 random bytes, not a zip \x00\x01\x02", 32), Outcome::Logged},
+      {"empty.doc", QByteArray("", 0), Outcome::Logged},
+      {"rtf-named.doc", QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 mislabelled \\u27979?\\par}"), Outcome::Converted},
+      {"docx-named.rtf", ReadBytes(kFixture), Outcome::Converted},
+      {"good.docx", ReadBytes(kFixture), Outcome::Converted},
+  };
+  QStringList entries;
+  for (const auto& c : cases) {
+    const QString path = tmp_.File(QStringLiteral("src/") + QLatin1String(c.name));
+    if (QLatin1String(c.name) != QLatin1String("missing.docx")) testing_office::WriteBytes(path, c.content);
+    entries << path;
+  }
+  const QString out = tmp_.File(QStringLiteral("bad-out"));
+  testsupport::ViewDouble view;
+  view.defaultAnswer = MsgResult::Cancel;  // the log offer
+  const automation::RunResult r = Convert(QStringLiteral("Word 2007文档(*.docx)"), entries, out, view);
+  EXPECT_TRUE(r.loggedFailure);
+  EXPECT_TRUE(view.MessageTexts().contains(QStringLiteral("类型转换完成！")));
+  const QStringList lines = LogLines();
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    const QString target = out + QLatin1Char('/') + QFileInfo(entries[int(k)]).completeBaseName() + QStringLiteral(".docx");
+    bool logged = false;
+    for (const QString& l : lines) logged = logged || l.contains(QStringLiteral("处理") + entries[int(k)] + QStringLiteral("处错："));
+    if (cases[k].outcome == Outcome::Converted) {
+      EXPECT_FALSE(logged) << cases[k].name;
+      EXPECT_TRUE(ReadBytes(target).startsWith("PK")) << cases[k].name;
+    } else {
+      EXPECT_TRUE(logged) << cases[k].name;
+      EXPECT_FALSE(QFileInfo::exists(target)) << cases[k].name;
+    }
+  }
+  for (const QString& name : Listing(out)) EXPECT_TRUE(name.endsWith(QLatin1String(".docx"))) << name.toStdString();
 }
 
 TEST_F(ConvertOffice, WholeCorpusToDocxGivesAValidFileOrALogLineForEachSource) {
