@@ -78,6 +78,7 @@ automation::RunResult RunConvert(const ConvertOptions& options, const QStringLis
   spec.blankEntrySkipsStep = true;
   spec.enableButtonAfterQuit = true;
   spec.clearProgressBeforePointer = true;
+  spec.busyOrder = automation::RunSpec::BusyOrder::ButtonPointerWord;
 
   spec.checks = [options, state](automation::RunView& v) {
     if (options.outputFolder.trimmed().size() < 2) {
