@@ -2,6 +2,8 @@
 
 #include "automation/environment.h"
 #include "automation/lo/lo_factory.h"
+// Header-only, shared with the tests; nothing of GoogleTest comes with it.
+#include "tests/support/run_steps.h"
 
 #include <QDir>
 #include <QFile>
@@ -140,28 +142,12 @@ Times TimeRun(const std::function<void(RunView&)>& run, BenchView* keep) {
 RunSpec OpenSaveSpec() {
   RunSpec spec;
   spec.actionName = QStringLiteral("基准测试");
-  spec.options = {WordOption::SaveNormalPrompt, WordOption::CheckSpellingAsYouType,
-                  WordOption::CheckGrammarAsYouType, WordOption::SuggestSpellingCorrections,
-                  WordOption::CheckGrammarWithSpelling};
+  spec.options = testing_run::UsualOptions();
   spec.completionText = QStringLiteral("完成！");
   return spec;
 }
 
-DocumentStep OpenSaveCloseStep() {
-  return [](RunContext& ctx) {
-    ctx.StartWordForEntry();
-    ErrorTrap& trap = ctx.Trap();
-    std::shared_ptr<WordDocument> doc;
-    trap.Try([&] {
-      OpenArgs args;
-      args.fileName = ctx.Entry();
-      doc = ctx.Word()->Documents().Open(args);
-    });
-    if (!doc) return;
-    trap.Try([&] { doc->Save(); });
-    trap.Try([&] { doc->Close(); });
-  };
-}
+DocumentStep OpenSaveCloseStep() { return testing_run::OpenSaveCloseStep(); }
 
 Times TimeFloor(const QStringList& files, int watchdogSeconds) {
   Times t;

@@ -2,6 +2,7 @@
 // picture the HTML refers to travels as a part at the location it names.
 #include "automation/mht_writer.h"
 #include "automation/word.h"
+#include "tests/support/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,20 +18,12 @@
 namespace automation::mht {
 namespace {
 
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
+
 QByteArray Png() { return QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR-png-body", 25); }
 QByteArray Jpeg() { return QByteArray("\xff\xd8\xff\xe0\0\x10JFIF-jpeg-body", 20); }
 QByteArray Gif() { return QByteArray("GIF89a-gif-body"); }
-
-void WriteFile(const QString& path, const QByteArray& data) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-  f.write(data);
-}
-
-QByteArray ReadFile(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 struct ParsedPart {
   std::map<QByteArray, QByteArray> headers;  // lower-case names
@@ -146,12 +139,12 @@ class MhtFolder : public ::testing::Test {
     root_ = tmp_.path();
     ASSERT_TRUE(QDir(root_).mkpath(QStringLiteral("page/sub")));
     page_ = root_ + QStringLiteral("/page");
-    WriteFile(page_ + QStringLiteral("/a.png"), Png());
-    WriteFile(page_ + QStringLiteral("/b c.jpg"), Jpeg());
-    WriteFile(page_ + QStringLiteral("/图片.gif"), Gif());
-    WriteFile(page_ + QStringLiteral("/sub/bg.png"), Png() + "bg");
-    WriteFile(page_ + QStringLiteral("/style.css"), "p { color: red }");
-    WriteFile(root_ + QStringLiteral("/outside.png"), Png());
+    WriteBytes(page_ + QStringLiteral("/a.png"), Png());
+    WriteBytes(page_ + QStringLiteral("/b c.jpg"), Jpeg());
+    WriteBytes(page_ + QStringLiteral("/图片.gif"), Gif());
+    WriteBytes(page_ + QStringLiteral("/sub/bg.png"), Png() + "bg");
+    WriteBytes(page_ + QStringLiteral("/style.css"), "p { color: red }");
+    WriteBytes(root_ + QStringLiteral("/outside.png"), Png());
   }
   QTemporaryDir tmp_;
   QString root_, page_;
@@ -168,7 +161,7 @@ TEST_F(MhtFolder, EveryReferencedPictureIsAPartUnderTheIdTheHtmlNames) {
       "<a href=\"#top\">top</a><a href=\"http://example.com/x.png\">web</a>"
       "<img src=\"../outside.png\"/><img src=\"gone.png\"/>"
       "<table background=\"sub/bg.png\"><tr><td/></tr></table></body></html>";
-  WriteFile(page_ + QStringLiteral("/page.htm"), html);
+  WriteBytes(page_ + QStringLiteral("/page.htm"), html);
 
   const Archive archive = FromHtmlFile(page_ + QStringLiteral("/page.htm"), QStringLiteral("报告 1"));
   const Parsed parsed = Parse(Write(archive, QStringLiteral("----=_Test_Boundary")));
@@ -241,7 +234,7 @@ TEST_F(MhtFolder, EveryReferencedPictureIsAPartUnderTheIdTheHtmlNames) {
 }
 
 TEST_F(MhtFolder, StylesheetTravelsAsCss) {
-  WriteFile(page_ + QStringLiteral("/page.htm"), "<link rel=\"stylesheet\" href=\"style.css\"/><img src=\"a.png\">");
+  WriteBytes(page_ + QStringLiteral("/page.htm"), "<link rel=\"stylesheet\" href=\"style.css\"/><img src=\"a.png\">");
   const Archive archive = FromHtmlFile(page_ + QStringLiteral("/page.htm"), QStringLiteral("x"));
   ASSERT_EQ(archive.resources.size(), 2u);
   EXPECT_EQ(archive.resources[0].contentType, QStringLiteral("text/css"));
@@ -250,12 +243,12 @@ TEST_F(MhtFolder, StylesheetTravelsAsCss) {
 
 TEST_F(MhtFolder, SaveReplacesTargetWholeAndFailsWithoutLeavingFiles) {
   const QString htm = page_ + QStringLiteral("/page.htm");
-  WriteFile(htm, "<html><body><img src=\"a.png\"></body></html>");
+  WriteBytes(htm, "<html><body><img src=\"a.png\"></body></html>");
   QTemporaryDir outDir;
   const QString target = outDir.path() + QStringLiteral("/out.mht");
-  WriteFile(target, QByteArray(100000, 'z'));  // longer than the archive: no tail may survive
+  WriteBytes(target, QByteArray(100000, 'z'));  // longer than the archive: no tail may survive
   SaveHtmlAsWebArchive(htm, target);
-  const QByteArray written = ReadFile(target);
+  const QByteArray written = ReadBytes(target);
   EXPECT_TRUE(written.startsWith("MIME-Version: 1.0\r\n"));
   EXPECT_FALSE(written.contains("zzzz"));
   EXPECT_EQ(Parse(written).parts.size(), 2u);
@@ -268,15 +261,15 @@ TEST_F(MhtFolder, SaveReplacesTargetWholeAndFailsWithoutLeavingFiles) {
       {"folder missing", outDir.path() + QStringLiteral("/missing/x.mht")},
   };
   ASSERT_TRUE(QDir(outDir.path()).mkdir(QStringLiteral("folder.mht")));
-  WriteFile(outDir.path() + QStringLiteral("/folder.mht/keep.txt"), "keep");
+  WriteBytes(outDir.path() + QStringLiteral("/folder.mht/keep.txt"), "keep");
   for (const auto& c : cases) {
     const QStringList before = QDir(outDir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     EXPECT_THROW(SaveHtmlAsWebArchive(htm, c.target), WordError) << c.what;
     EXPECT_EQ(QDir(outDir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before) << c.what;
   }
-  EXPECT_EQ(ReadFile(outDir.path() + QStringLiteral("/folder.mht/keep.txt")), "keep");
+  EXPECT_EQ(ReadBytes(outDir.path() + QStringLiteral("/folder.mht/keep.txt")), "keep");
   EXPECT_THROW(SaveHtmlAsWebArchive(page_ + QStringLiteral("/none.htm"), target), WordError);
-  EXPECT_EQ(ReadFile(target), written);  // a failed pack leaves the earlier file alone
+  EXPECT_EQ(ReadBytes(target), written);  // a failed pack leaves the earlier file alone
 }
 
 }  // namespace

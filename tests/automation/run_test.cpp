@@ -309,6 +309,20 @@ TEST_F(Skeleton, OwnProgressTextAndBlankEntries) {
   }
 }
 
+// The view's trace of a run over one document on a Word of its own (the
+// fixture's is left as it is), with the Word events ending in markSuffix.
+QStringList TraceOfOwnRun(const RunSpec& spec, const QString& markSuffix) {
+  testsupport::FakeWord word;
+  auto installed = word.Install();
+  word.AddDocument("/d/a.doc");
+  testsupport::ViewDouble view;
+  word.OnEvent([&](const QString& e) {
+    if (e.endsWith(markSuffix)) view.Mark(e);
+  });
+  RunOperation(spec, {"/d/a.doc"}, view, testing_run::OpenSaveCloseStep());
+  return view.Trace();
+}
+
 TEST_F(Skeleton, BusyOrders) {
   using O = RunSpec::BusyOrder;
   struct Case {
@@ -322,17 +336,9 @@ TEST_F(Skeleton, BusyOrders) {
       {O::WordPointerButton, {"mark:1:Create", "busy:1", "button:0"}},
   };
   for (const Case& c : cases) {
-    testsupport::FakeWord word;
-    auto installed = word.Install();
-    word.AddDocument("/d/a.doc");
-    testsupport::ViewDouble view;
-    word.OnEvent([&](const QString& e) {
-      if (e.endsWith(":Create")) view.Mark(e);
-    });
     RunSpec spec = Spec();
     spec.busyOrder = c.order;
-    RunOperation(spec, {"/d/a.doc"}, view, OpenSaveClose());
-    EXPECT_EQ(view.Trace().mid(0, 3), c.head) << int(c.order);
+    EXPECT_EQ(TraceOfOwnRun(spec, ":Create").mid(0, 3), c.head) << int(c.order);
   }
 }
 
@@ -352,20 +358,12 @@ TEST_F(Skeleton, EndStepOrders) {
        {"busy:0", "progress:", "mark:1:Quit", "message:done", "button:1"}},
   };
   for (const Case& c : cases) {
-    testsupport::FakeWord word;
-    auto installed = word.Install();
-    word.AddDocument("/d/a.doc");
-    testsupport::ViewDouble view;
-    word.OnEvent([&](const QString& e) {
-      if (e.endsWith(":Quit")) view.Mark(e);
-    });
     RunSpec spec = Spec();
     spec.completionText = "done";
     spec.clearProgressBeforePointer = c.clearBeforePointer;
     spec.enableButtonAfterQuit = c.enableAfterQuit;
     spec.quitBeforeCompletion = c.quitBeforeCompletion;
-    RunOperation(spec, {"/d/a.doc"}, view, OpenSaveClose());
-    const QStringList t = view.Trace();
+    const QStringList t = TraceOfOwnRun(spec, ":Quit");
     EXPECT_EQ(t.mid(t.size() - 5), c.tail) << c.name;
   }
 }

@@ -5,18 +5,15 @@
 #include "automation/environment.h"
 #include "automation/run.h"
 #include "tests/support/fake_word.h"
+#include "tests/support/print.h"
+#include "tests/support/run_steps.h"
 #include "tests/support/view_double.h"
 
 #include <QFile>
 #include <QString>
-
-#include <ostream>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-// Readable failure output for texts and text lists.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace skeleton_test {
 
@@ -39,35 +36,12 @@ class SkeletonTest : public ::testing::Test {
     Env() = saved_;
   }
 
-  static RunSpec Spec() {
-    RunSpec spec;
-    spec.actionName = QStringLiteral("批量内容替换操作");
-    spec.options = {WordOption::SaveNormalPrompt, WordOption::CheckSpellingAsYouType,
-                    WordOption::CheckGrammarAsYouType, WordOption::SuggestSpellingCorrections,
-                    WordOption::CheckGrammarWithSpelling};
-    spec.completionText = QStringLiteral("字符替换完成！");
-    return spec;
-  }
+  static RunSpec Spec() { return testing_run::ReplaceLikeSpec(); }
   static QStringList Three() {
     return {QStringLiteral("/d/a.doc"), QStringLiteral("/d/b.doc"), QStringLiteral("/d/c.doc")};
   }
 
-  // Open (starting the entry's instance first in WPS mode), save, close.
-  static DocumentStep OpenSaveClose() {
-    return [](RunContext& ctx) {
-      ctx.StartWordForEntry();
-      ErrorTrap& trap = ctx.Trap();
-      std::shared_ptr<WordDocument> doc;
-      trap.Try([&] {
-        OpenArgs args;
-        args.fileName = ctx.Entry();
-        doc = ctx.Word()->Documents().Open(args);
-      });
-      if (!doc) return;
-      trap.Try([&] { doc->Save(); });
-      trap.Try([&] { doc->Close(); });
-    };
-  }
+  static DocumentStep OpenSaveClose() { return testing_run::OpenSaveCloseStep(); }
 
   QStringList LogLines() const {
     QFile f(Env().LogFile);

@@ -57,21 +57,6 @@ std::unique_ptr<automation::WordApplication> NewOffice() { return automation::lo
 
 TempDir::TempDir() : dir_(QDir::tempPath() + QStringLiteral("/pelmaron-test-XXXXXX")) {}
 
-QByteArray ReadBytes(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  return f.readAll();
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    ADD_FAILURE() << "cannot write " << path.toStdString();
-    return;
-  }
-  f.write(bytes);
-}
-
 QByteArray Encode(const QString& text, const char* encoding) {
   QStringEncoder enc(encoding);
   if (!enc.isValid()) {

@@ -4,6 +4,7 @@
 // documents written on the spot.
 
 #include "automation/word.h"
+#include "tests/support/files.h"
 
 #include <QByteArray>
 #include <QString>
@@ -30,8 +31,8 @@ class TempDir {
   QTemporaryDir dir_;
 };
 
-QByteArray ReadBytes(const QString& path);
-void WriteBytes(const QString& path, const QByteArray& bytes);
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
 
 // Text in an 8-bit or UTF encoding ("GBK", "UTF-8"); lineEnd replaces "\n".
 QByteArray Encode(const QString& text, const char* encoding);

@@ -1,5 +1,6 @@
 // The failure log line, byte for byte, and the general date form.
 #include "app/log/failure_log.h"
+#include "tests/support/files.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -12,17 +13,8 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  return f.readAll();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
 
 // The date fields the clock could have shown while the line was written.
 QStringList DatesBetween(const QDateTime& before, const QDateTime& after) {
@@ -43,7 +35,7 @@ TEST(FailureLog, LineIsDateTabActionTabFileTabErrorCrLfInTheLocaleEncoding) {
   logging::WriteError(log, action, file, error);
   const QDateTime after = QDateTime::currentDateTime();
 
-  const QByteArray bytes = ReadAll(log);
+  const QByteArray bytes = ReadBytes(log);
   ASSERT_TRUE(bytes.endsWith("\r\n"));
   EXPECT_EQ(bytes.count("\r\n"), 1);
   EXPECT_FALSE(bytes.left(bytes.size() - 2).contains('\n'));
@@ -71,12 +63,12 @@ TEST(FailureLog, AppendsAfterExistingContentOneLinePerCall) {
   QTemporaryDir dir;
   const QString log = dir.filePath("old.log");
   const QByteArray existing = "earlier run\r\nsecond line without end";
-  WriteAll(log, existing);
+  WriteBytes(log, existing);
 
   logging::WriteError(log, "A", "/d/one.doc", "first");
   logging::WriteError(log, "A", "/d/two.doc", "second");
 
-  const QByteArray bytes = ReadAll(log);
+  const QByteArray bytes = ReadBytes(log);
   ASSERT_TRUE(bytes.startsWith(existing));
   const QList<QByteArray> lines = bytes.mid(existing.size()).split('\n');
   ASSERT_EQ(lines.size(), 3);  // two lines and the empty rest after the last LF
@@ -91,7 +83,7 @@ TEST(FailureLog, CreatesAMissingFile) {
   ASSERT_FALSE(QFile::exists(log));
   logging::WriteError(log, "A", "f", "e");
   EXPECT_TRUE(QFile::exists(log));
-  EXPECT_TRUE(ReadAll(log).endsWith(QStringLiteral("处理f处错：\te\r\n").toLocal8Bit()));
+  EXPECT_TRUE(ReadBytes(log).endsWith(QStringLiteral("处理f处错：\te\r\n").toLocal8Bit()));
 }
 
 TEST(FailureLog, AnUnwritablePathLosesTheLineSilently) {
@@ -112,11 +104,11 @@ TEST(FailureLog, AnUnwritablePathLosesTheLineSilently) {
 TEST(FailureLog, AReadOnlyLogIsLeftAsItWas) {
   QTemporaryDir dir;
   const QString readOnly = dir.filePath("ro.log");
-  WriteAll(readOnly, "kept\r\n");
+  WriteBytes(readOnly, "kept\r\n");
   ASSERT_TRUE(QFile::setPermissions(readOnly, QFileDevice::ReadOwner));
   logging::WriteError(readOnly, "A", "f", "e");
   if (QFileInfo(readOnly).isWritable()) GTEST_SKIP() << "running with rights that ignore the write bit";
-  EXPECT_EQ(ReadAll(readOnly), QByteArray("kept\r\n"));
+  EXPECT_EQ(ReadBytes(readOnly), QByteArray("kept\r\n"));
 }
 
 // General date: short date, a blank, long time; at exactly midnight the

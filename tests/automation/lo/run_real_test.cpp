@@ -6,6 +6,7 @@
 #include "automation/lo/lo_process.h"
 #include "automation/run.h"
 #include "tests/support/office_fixture.h"
+#include "tests/support/run_steps.h"
 #include "tests/support/view_double.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@
 
 #include <csignal>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -43,34 +45,12 @@ class RealRun : public ::testing::Test {
     Env() = saved_;
   }
 
-  static RunSpec Spec() {
-    RunSpec spec;
-    spec.actionName = QStringLiteral("批量内容替换操作");
-    spec.options = {WordOption::SaveNormalPrompt, WordOption::CheckSpellingAsYouType,
-                    WordOption::CheckGrammarAsYouType, WordOption::SuggestSpellingCorrections,
-                    WordOption::CheckGrammarWithSpelling};
-    spec.completionText = QStringLiteral("字符替换完成！");
-    return spec;
-  }
+  static RunSpec Spec() { return testing_run::ReplaceLikeSpec(); }
 
   // Open with a dummy open password (a protected file must fail, not ask),
   // save, close; hook runs after the open.
   static DocumentStep Step(std::function<void(RunContext&)> afterOpen = {}) {
-    return [afterOpen](RunContext& ctx) {
-      ctx.StartWordForEntry();
-      ErrorTrap& trap = ctx.Trap();
-      std::shared_ptr<WordDocument> doc;
-      trap.Try([&] {
-        OpenArgs args;
-        args.fileName = ctx.Entry();
-        args.passwordDocument = QStringLiteral("7163");
-        doc = ctx.Word()->Documents().Open(args);
-      });
-      if (afterOpen) afterOpen(ctx);
-      if (!doc) return;
-      trap.Try([&] { doc->Save(); });
-      trap.Try([&] { doc->Close(); });
-    };
+    return testing_run::OpenSaveCloseStep(QStringLiteral("7163"), std::move(afterOpen));
   }
 
   // Entry (as listed) -> description, from the log.

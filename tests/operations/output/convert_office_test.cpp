@@ -6,6 +6,7 @@
 #include "automation/environment.h"
 #include "automation/lo/lo_document.h"
 #include "tests/support/office_fixture.h"
+#include "tests/support/print.h"
 #include "tests/support/view_double.h"
 
 #include <QDir>
@@ -17,11 +18,6 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
-
-#include <ostream>
-
-// gtest would print a QString as raw bytes (and can crash doing so).
-[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 #include <langinfo.h>
 

@@ -8,6 +8,7 @@
 #include "app/ui/twips.h"
 #include "automation/environment.h"
 #include "tests/support/fake_word.h"
+#include "tests/support/print.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,11 +20,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <ostream>
-
-// gtest would print a QString as raw bytes (and can crash doing so).
-[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace output {
 namespace {

@@ -5,6 +5,8 @@
 
 #include "automation/environment.h"
 #include "tests/support/fake_word.h"
+#include "tests/support/files.h"
+#include "tests/support/print.h"
 #include "tests/support/view_double.h"
 
 #include <QDir>
@@ -12,11 +14,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <ostream>
-
-// gtest would print a QString as raw bytes (and can crash doing so).
-[[maybe_unused]] static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 #include <unistd.h>
 
@@ -27,17 +24,9 @@ using automation::MsgButtons;
 using automation::MsgIcon;
 using automation::MsgResult;
 using testsupport::FakeWord;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
 using testsupport::ViewDouble;
-
-void WriteFile(const QString& path, const QByteArray& data) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-  f.write(data);
-}
-QByteArray ReadFile(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 class ConvertRun : public ::testing::Test {
  protected:
@@ -59,7 +48,7 @@ class ConvertRun : public ::testing::Test {
   }
   QString Src(const QString& name, const QByteArray& text = "text") {
     const QString path = src_ + QLatin1Char('/') + name;
-    WriteFile(path, text);
+    WriteBytes(path, text);
     return path;
   }
   ConvertOptions Options(const QString& item, const QString& folder = QString()) {
@@ -70,7 +59,7 @@ class ConvertRun : public ::testing::Test {
     return o;
   }
   QStringList LogLines() const {
-    QStringList lines = QString::fromLocal8Bit(ReadFile(automation::Env().LogFile)).split(QStringLiteral("\r\n"));
+    QStringList lines = QString::fromLocal8Bit(ReadBytes(automation::Env().LogFile)).split(QStringLiteral("\r\n"));
     lines.removeAll(QString());
     return lines;
   }
@@ -179,7 +168,7 @@ TEST_F(ConvertRun, EachTypeSavesBaseNamePlusLowerExtensionInItsFormat) {
     EXPECT_EQ(view.MessageTexts(), QStringList{QStringLiteral("类型转换完成！")});
     EXPECT_EQ(view.Messages()[0].icon, MsgIcon::Information);
   }
-  EXPECT_EQ(ReadFile(source), "text");  // the source is never written
+  EXPECT_EQ(ReadBytes(source), "text");  // the source is never written
   EXPECT_TRUE(LogLines().isEmpty());
 }
 
@@ -232,7 +221,7 @@ TEST_F(ConvertRun, NameWithoutExtensionIsLoggedAndNeverReusesTheLastOutputPath) 
   const QString a = Src(QStringLiteral("a.doc")), bad = Src(QStringLiteral("readme")),
                 dotDir = tmp_.filePath(QStringLiteral("my.dir/notes")), c = Src(QStringLiteral("c.doc"));
   QDir().mkpath(tmp_.filePath(QStringLiteral("my.dir")));
-  WriteFile(dotDir, "x");
+  WriteBytes(dotDir, "x");
   view_.Answer(MsgResult::Cancel);  // the log offer
   const automation::RunResult r = RunConvert(Options(QStringLiteral("RTF文件(*.RTF)")), {a, bad, dotDir, c}, view_);
   EXPECT_TRUE(r.loggedFailure);
@@ -255,7 +244,7 @@ TEST_F(ConvertRun, ExistingTargetAsksAndOnlyYesOverwrites) {
     QByteArray after;
   } cases[] = {{MsgResult::No, "old"}, {MsgResult::Cancel, "old"}, {MsgResult::Yes, "new text"}};
   for (const auto& c : cases) {
-    WriteFile(target, "old");
+    WriteBytes(target, "old");
     ViewDouble view;
     view.Answer(c.answer);
     const automation::RunResult r = RunConvert(Options(QStringLiteral("文本文件(*.txt)")), {a}, view);
@@ -268,7 +257,7 @@ TEST_F(ConvertRun, ExistingTargetAsksAndOnlyYesOverwrites) {
     EXPECT_EQ(view.Messages().back().text, QStringLiteral("类型转换完成！"));
     EXPECT_EQ(view.Messages().size(), 2u);  // no log offer
     EXPECT_FALSE(r.loggedFailure);
-    EXPECT_EQ(ReadFile(target), c.after);
+    EXPECT_EQ(ReadBytes(target), c.after);
     EXPECT_EQ(word_.Instances().back().opens.size(), c.answer == MsgResult::Yes ? 1u : 0u);
   }
   EXPECT_TRUE(LogLines().isEmpty());
@@ -298,7 +287,7 @@ TEST_F(ConvertRun, TargetThatIsTheSourceItselfIsRefusedAndLoggedWhateverTheSpell
     QFile::remove(automation::Env().LogFile);
     const automation::RunResult r = RunConvert(Options(QStringLiteral("Word 2003文档(*.doc)"), c.folder), {a}, view);
     EXPECT_TRUE(r.loggedFailure) << c.what;
-    EXPECT_EQ(ReadFile(a), "the source") << c.what;
+    EXPECT_EQ(ReadBytes(a), "the source") << c.what;
     EXPECT_TRUE(SaveAsCalls().isEmpty()) << c.what;
     const QStringList lines = LogLines();
     ASSERT_EQ(lines.size(), 1) << c.what;
@@ -331,8 +320,8 @@ TEST_F(ConvertRun, WpsModeStartsAnInstanceAfterTheQuestionAndNoneForDeclinedEntr
   automation::Env().IsWPS = true;
   const QString a = Src(QStringLiteral("a.doc")), b = Src(QStringLiteral("b.doc"));
   QDir().mkpath(out_);
-  WriteFile(out_ + QStringLiteral("/a.rtf"), "old");
-  WriteFile(out_ + QStringLiteral("/b.rtf"), "old");
+  WriteBytes(out_ + QStringLiteral("/a.rtf"), "old");
+  WriteBytes(out_ + QStringLiteral("/b.rtf"), "old");
   view_.Answer(MsgResult::No);
   view_.Answer(MsgResult::No);
   RunConvert(Options(QStringLiteral("RTF文件(*.RTF)")), {a, b}, view_);

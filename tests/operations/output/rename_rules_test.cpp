@@ -1,6 +1,7 @@
 // The pure rules of renaming: the new name per mode, the mode choice and the
 // checks before the run touches any file.
 #include "operations/output/rename_run.h"
+#include "tests/operations/output/rename_options.h"
 
 #include <gtest/gtest.h>
 
@@ -13,38 +14,7 @@ namespace output {
 namespace {
 
 using automation::MsgIcon;
-
-RenameOptions Replace(const char* find, const char* repl, bool all) {
-  RenameOptions o;
-  o.mode = RenameMode::Replace;
-  o.findText = QString::fromUtf8(find);
-  o.replaceText = QString::fromUtf8(repl);
-  o.replaceAll = all;
-  return o;
-}
-RenameOptions Case(LetterCase base, LetterCase ext) {
-  RenameOptions o;
-  o.mode = RenameMode::Case;
-  o.baseCase = base;
-  o.extCase = ext;
-  return o;
-}
-RenameOptions Insert(const char* text, const char* pos, bool fromEnd) {
-  RenameOptions o;
-  o.mode = RenameMode::Insert;
-  o.insertText = QString::fromUtf8(text);
-  o.insertPos = QString::fromUtf8(pos);
-  o.insertFromEnd = fromEnd;
-  return o;
-}
-RenameOptions Delete(const char* pos, const char* count, bool fromEnd) {
-  RenameOptions o;
-  o.mode = RenameMode::Delete;
-  o.deletePos = QString::fromUtf8(pos);
-  o.deleteCount = QString::fromUtf8(count);
-  o.deleteFromEnd = fromEnd;
-  return o;
-}
+using namespace rename_test;
 
 struct NameCase {
   const char* label;

@@ -1,6 +1,7 @@
 // The rename run on real files in a temporary folder: what moves, what the
 // list shows afterwards, the messages, and that nothing is ever overwritten.
 #include "operations/output/rename_run.h"
+#include "tests/operations/output/rename_options.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,7 @@ namespace output {
 namespace {
 
 using automation::MsgIcon;
+using namespace rename_test;
 
 struct Shown {
   QString text;
@@ -87,38 +89,6 @@ std::map<std::string, std::string> Listing(const QString& dir) {
 
 QString Expand(const char* s, const QString& dir) {
   return QString::fromUtf8(s).replace(QStringLiteral("$"), dir);
-}
-
-RenameOptions Replace(const char* find, const char* repl, bool all = false) {
-  RenameOptions o;
-  o.mode = RenameMode::Replace;
-  o.findText = QString::fromUtf8(find);
-  o.replaceText = QString::fromUtf8(repl);
-  o.replaceAll = all;
-  return o;
-}
-RenameOptions Case(LetterCase base, LetterCase ext) {
-  RenameOptions o;
-  o.mode = RenameMode::Case;
-  o.baseCase = base;
-  o.extCase = ext;
-  return o;
-}
-RenameOptions Insert(const char* text, const char* pos, bool fromEnd = false) {
-  RenameOptions o;
-  o.mode = RenameMode::Insert;
-  o.insertText = QString::fromUtf8(text);
-  o.insertPos = QString::fromUtf8(pos);
-  o.insertFromEnd = fromEnd;
-  return o;
-}
-RenameOptions Delete(const char* pos, const char* count, bool fromEnd = false) {
-  RenameOptions o;
-  o.mode = RenameMode::Delete;
-  o.deletePos = QString::fromUtf8(pos);
-  o.deleteCount = QString::fromUtf8(count);
-  o.deleteFromEnd = fromEnd;
-  return o;
 }
 
 const char* const kDone = "处理完成！";
