@@ -3,6 +3,7 @@
 #include "automation/lo/lo_factory.h"
 #include "automation/lo/lo_filters.h"
 #include "automation/lo/lo_interaction.h"
+#include "automation/lo/lo_props.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/bridge/BridgeFactory.hpp>
@@ -121,19 +122,6 @@ uno::Reference<uno::XComponentContext> LocalContext() {
   return ctx;
 }
 
-uno::Any Bool(bool b) {
-  uno::Any a;
-  a <<= b;
-  return a;
-}
-
-beans::PropertyValue Prop(const char* name, const uno::Any& value) {
-  beans::PropertyValue p;
-  p.Name = OUString::createFromAscii(name);
-  p.Value = value;
-  return p;
-}
-
 // An encrypted .docx is an OLE container holding an "EncryptionInfo" stream.
 bool LooksEncryptedOoxml(const QByteArray& bytes) {
   static const QByteArray name = [] {
@@ -241,6 +229,7 @@ void LoApplication::Start() {
   dir_ = std::make_unique<InstanceDir>();
   state_->profileUrl = dir_->ProfileUrl();
   usedTemplate_ = CopyProfileTemplate(dir_->ProfileDir());
+  ApplyProfileSettings(dir_->ProfileDir());
   try {
     process_.Start(programDir_, dir_->ProfileUrl(), dir_->PipeName());
     state_->pid = process_.Pid();
@@ -255,6 +244,7 @@ void LoApplication::Start() {
     QDir(dir_->ProfileDir()).removeRecursively();
     QDir().mkpath(dir_->ProfileDir());
     usedTemplate_ = false;
+    ApplyProfileSettings(dir_->ProfileDir());
     process_.Start(programDir_, dir_->ProfileUrl(), dir_->PipeName());
     state_->pid = process_.Pid();
     dir_->RecordOfficePid(process_.Pid());
@@ -290,6 +280,7 @@ void LoApplication::Connect(int timeoutMs) {
       // prepared by then, so keep it as the template for later instances.
       if (process_.ExitCode() == 81 && !restarted) {
         restarted = true;
+        ApplyProfileSettings(dir_->ProfileDir());
         if (!usedTemplate_) StoreProfileTemplate(dir_->ProfileDir());
         process_.Start(programDir_, dir_->ProfileUrl(), dir_->PipeName());
         state_->pid = process_.Pid();
@@ -301,7 +292,7 @@ void LoApplication::Connect(int timeoutMs) {
     }
     if (timer.elapsed() > timeoutMs)
       throw WordError(kErrCannotCreate, QStringLiteral("The office did not answer within %1 seconds.").arg(timeoutMs / 1000));
-    QThread::msleep(20);
+    QThread::msleep(5);  // a failed attempt costs next to nothing; start-up is what is waited for
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "automation/lo/lo_application.h"
 #include "automation/lo/lo_filters.h"
+#include "automation/lo/lo_props.h"
 
 #include <com/sun/star/beans/NamedValue.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>
@@ -27,19 +28,6 @@ using namespace css;
 using ::rtl::OUString;
 
 namespace {
-
-uno::Any Bool(bool b) {
-  uno::Any a;
-  a <<= b;
-  return a;
-}
-
-beans::PropertyValue Prop(const char* name, const uno::Any& value) {
-  beans::PropertyValue p;
-  p.Name = OUString::createFromAscii(name);
-  p.Value = value;
-  return p;
-}
 
 bool OwnerMayWrite(const QString& path) {
   struct stat st {};
@@ -159,22 +147,29 @@ void LoDocument::StoreTo(const QString& requested, const QString& filterName, co
   if (!OwnerMayWrite(folder))
     throw WordError(kErrSaveFailed, QStringLiteral("The folder %1 is read-only.").arg(folder));
 
-  // Written in a hidden folder beside the target and renamed over it: the
-  // target is either the old file or the whole new one, never a half-written
-  // one. Under its own name, so that the pictures of a web page get names
-  // that fit it.
   if (password_ && !password_->isEmpty() && filterName != QLatin1String("MS Word 97") &&
       filterName != QLatin1String("MS Word 2007 XML")) {
     // Writing it without the password would report success for a copy
     // that is not protected.
     throw WordError(kErrSaveFailed, QStringLiteral("This file type cannot carry an open password: %1.").arg(target));
   }
-  const QString stage =
+  // Written under a hidden name beside the target and renamed over it: the
+  // target is either the old file or the whole new one, never a half-written
+  // one. A web page goes into a hidden folder under its own name instead, so
+  // that its pictures get names that fit it.
+  const QString hidden =
       folder + QStringLiteral("/.~pelmaron-") + QUuid::createUuid().toString(QUuid::WithoutBraces).left(8);
-  if (!QDir().mkdir(stage))
+  const bool staged = filterName == QLatin1String("HTML (StarWriter)");
+  if (staged && !QDir().mkdir(hidden))
     throw WordError(kErrSaveFailed, QStringLiteral("The document could not be saved as %1.").arg(target));
-  const auto removeStage = qScopeGuard([&] { QDir(stage).removeRecursively(); });
-  const QString tmp = stage + QLatin1Char('/') + fi.fileName();
+  const QString tmp = staged ? hidden + QLatin1Char('/') + fi.fileName() : hidden + QLatin1Char('-') + fi.fileName();
+  bool renamed = false;
+  const auto removeTemporary = qScopeGuard([&] {
+    if (staged)
+      QDir(hidden).removeRecursively();
+    else if (!renamed)
+      QFile::remove(tmp);
+  });
   OUString url;
   if (osl::FileBase::getFileURLFromSystemPath(ToOU(tmp), url) != osl::FileBase::E_None)
     throw WordError(kErrSaveFailed, QStringLiteral("The path %1 is not valid.").arg(target));
@@ -193,10 +188,7 @@ void LoDocument::StoreTo(const QString& requested, const QString& filterName, co
     }
   }
   try {
-    Uno([&] {
-      uno::Reference<frame::XStorable> storable(Component(), uno::UNO_QUERY_THROW);
-      storable->storeToURL(url, uno::Sequence<beans::PropertyValue>(props.data(), props.size()));
-    });
+    Uno([&] { Storable()->storeToURL(url, uno::Sequence<beans::PropertyValue>(props.data(), props.size())); });
   } catch (const WordError& e) {
     if (e.Number() == kErrOfficeGone || e.Number() == kErrTimeout) throw;
     throw WordError(kErrSaveFailed, QStringLiteral("The document could not be saved as %1.").arg(target));
@@ -204,16 +196,25 @@ void LoDocument::StoreTo(const QString& requested, const QString& filterName, co
   if (!QFileInfo::exists(tmp))
     throw WordError(kErrSaveFailed, QStringLiteral("The document could not be saved as %1.").arg(target));
   // Side files first (the pictures of a web page), the document last.
-  for (const QString& side : QDir(stage).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
-    if (side == fi.fileName()) continue;
-    std::rename(QFile::encodeName(stage + QLatin1Char('/') + side).constData(),
-                QFile::encodeName(folder + QLatin1Char('/') + side).constData());
+  if (staged) {
+    for (const QString& side : QDir(hidden).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {
+      if (side == fi.fileName()) continue;
+      std::rename(QFile::encodeName(hidden + QLatin1Char('/') + side).constData(),
+                  QFile::encodeName(folder + QLatin1Char('/') + side).constData());
+    }
   }
   struct stat st {};
   if (::stat(QFile::encodeName(target).constData(), &st) == 0)
     ::chmod(QFile::encodeName(tmp).constData(), st.st_mode & 07777);
   if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(target).constData()) != 0)
     throw WordError(kErrSaveFailed, QStringLiteral("The document could not be saved as %1.").arg(target));
+  renamed = true;
+}
+
+uno::Reference<frame::XStorable> LoDocument::Storable() {
+  const auto component = Component();
+  if (!storable_.is()) storable_.set(component, uno::UNO_QUERY_THROW);
+  return storable_;
 }
 
 void LoDocument::WriteWebArchive(const QString& target) {
@@ -253,6 +254,7 @@ void LoDocument::Close(bool saveChanges) {
   closed_ = true;
   auto component = std::move(component_);
   component_.clear();
+  storable_.clear();
   const bool usable = state_ && !state_->dead && !state_->quit && !state_->timedOut;
   if (usable && component.is()) {
     try {

@@ -4,12 +4,14 @@
 
 #include "automation/word.h"
 
+#include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/lang/DisposedException.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/uno/Exception.hpp>
 #include <com/sun/star/uno/Reference.hxx>
 #include <com/sun/star/uno/RuntimeException.hpp>
 #include <com/sun/star/uno/XComponentContext.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
 #include <rtl/ustring.hxx>
 
 #include <QString>
@@ -124,6 +126,10 @@ class LoDocument : public WordDocument {
   std::shared_ptr<detail::OfficeState> state_;
   std::optional<QString> password_;  // set by SetPassword, written by the next save
   bool inUse_ = false;
+  // Asked for once: every query of an interface is a round trip to the office.
+  css::uno::Reference<css::frame::XStorable> storable_;
+
+  css::uno::Reference<css::frame::XStorable> Storable();
 
   // Writes through a temporary file in the target's folder, then renames.
   void WriteWebArchive(const QString& target);

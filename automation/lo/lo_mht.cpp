@@ -1,6 +1,7 @@
 // Single-file web page export: the office writes HTML with its pictures as
 // separate files into a private folder, and we pack that as MIME.
 #include "automation/lo/lo_document.h"
+#include "automation/lo/lo_props.h"
 #include "automation/mht_writer.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
@@ -12,17 +13,6 @@
 #include <QTemporaryDir>
 
 namespace automation::lo {
-
-namespace {
-
-css::beans::PropertyValue Prop(const char* name, const css::uno::Any& value) {
-  css::beans::PropertyValue p;
-  p.Name = ::rtl::OUString::createFromAscii(name);
-  p.Value = value;
-  return p;
-}
-
-}  // namespace
 
 void SaveAsWebArchive(LoDocument& doc, const QString& target) {
   // Owner-only folder under the temp dir, removed with everything in it.

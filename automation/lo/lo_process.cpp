@@ -14,6 +14,9 @@
 
 #include <atomic>
 
+#include <langinfo.h>
+#include <locale.h>
+
 #include <csignal>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -101,9 +104,9 @@ void InstanceDir::RecordOfficePid(pid_t pid) {
 }
 
 void InstanceDir::RecordLockFile(const QString& lockFile) {
-  if (LockFiles().contains(lockFile)) return;
+  if (recorded_.contains(lockFile)) return;
   QFile f(LocksFile(path_));
-  if (f.open(QIODevice::Append)) f.write(lockFile.toUtf8() + '\n');
+  if (f.open(QIODevice::Append) && f.write(lockFile.toUtf8() + '\n') > 0) recorded_.insert(lockFile);
 }
 
 QStringList InstanceDir::LockFiles() const {
@@ -236,6 +239,99 @@ void StoreProfileTemplate(const QString& preparedProfileDir) {
   QDir(tmp).removeRecursively();
 }
 
+namespace {
+
+// What an office does for a person at a desk and a hidden batch office only
+// pays for: checking spelling and grammar as you type and collecting words
+// for completion (idle work after every load), autosave and recovery data,
+// the recent-documents list with its thumbnails, the Java runtime.
+struct ProfileItem {
+  const char* path;
+  const char* prop;
+  const char* value;
+};
+constexpr ProfileItem kProfileItems[] = {
+    {"/org.openoffice.Office.Linguistic/SpellChecking", "IsSpellAuto", "false"},
+    {"/org.openoffice.Office.Linguistic/GrammarChecking", "IsAutoCheck", "false"},
+    {"/org.openoffice.Office.Writer/AutoFunction/Completion", "Enable", "false"},
+    {"/org.openoffice.Office.Writer/AutoFunction/Completion", "CollectWords", "false"},
+    {"/org.openoffice.Office.Recovery/AutoSave", "Enabled", "false"},
+    {"/org.openoffice.Office.Recovery/RecoveryInfo", "Enabled", "false"},
+    {"/org.openoffice.Office.Java/VirtualMachine", "Enable", "false"},
+    {"/org.openoffice.Office.Common/History", "PickListSize", "0"},
+    {"/org.openoffice.Office.Common/History", "RecentDocsThumbnail", "false"},
+    {"/org.openoffice.Office.Common/Misc", "FirstRun", "false"},
+    {"/org.openoffice.Setup/Office", "ooSetupInstCompleted", "true"},
+};
+
+}  // namespace
+
+void ApplyProfileSettings(const QString& profileDir) {
+  const QString file = profileDir + QStringLiteral("/user/registrymodifications.xcu");
+  QByteArray xml;
+  {
+    QFile f(file);
+    if (f.open(QIODevice::ReadOnly)) xml = f.readAll();
+  }
+  const QByteArray end("</oor:items>");
+  if (!xml.contains(end)) {
+    xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+          "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+          "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n" +
+          end + '\n';
+  }
+  // Written as the office writes them, so a profile it saved again still
+  // matches and gains no second copy.
+  QByteArray missing;
+  for (const ProfileItem& item : kProfileItems) {
+    const QByteArray line = QByteArray("<item oor:path=\"") + item.path + "\"><prop oor:name=\"" + item.prop +
+                            "\" oor:op=\"fuse\"><value>" + item.value + "</value></prop></item>\n";
+    if (!xml.contains(line)) missing += line;
+  }
+  if (missing.isEmpty()) return;
+  xml.insert(xml.lastIndexOf(end), missing);
+  QDir().mkpath(profileDir + QStringLiteral("/user"));
+  QFile f(file);
+  if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(xml);
+}
+
+bool IsUtf8Locale(const QByteArray& name) {
+  const locale_t loc = ::newlocale(LC_CTYPE_MASK, name.constData(), locale_t(nullptr));
+  if (!loc) return false;  // not installed: the office would fall back to C
+  const QByteArray codeset = QByteArray(::nl_langinfo_l(CODESET, loc)).toUpper();
+  ::freelocale(loc);
+  return codeset == "UTF-8" || codeset == "UTF8";
+}
+
+QProcessEnvironment OfficeEnvironment(const QProcessEnvironment& system) {
+  QProcessEnvironment env = system;
+  // glibc's order; an empty variable counts as unset.
+  QString ctype = env.value(QStringLiteral("LC_ALL"));
+  if (ctype.isEmpty()) ctype = env.value(QStringLiteral("LC_CTYPE"));
+  if (ctype.isEmpty()) ctype = env.value(QStringLiteral("LANG"));
+  if (ctype.isEmpty()) ctype = QStringLiteral("C");
+  if (IsUtf8Locale(ctype.toUtf8())) return env;
+
+  const QString all = env.value(QStringLiteral("LC_ALL"));
+  if (!all.isEmpty()) {
+    // LC_ALL would override the character type: spread it over the other
+    // categories instead.
+    env.remove(QStringLiteral("LC_ALL"));
+    for (const char* category : {"LC_COLLATE", "LC_MESSAGES", "LC_MONETARY", "LC_NUMERIC", "LC_TIME", "LC_PAPER",
+                                 "LC_NAME", "LC_ADDRESS", "LC_TELEPHONE", "LC_MEASUREMENT", "LC_IDENTIFICATION"})
+      env.insert(QLatin1String(category), all);
+  }
+  QString utf8 = QStringLiteral("C.UTF-8");
+  const QString modifier = ctype.contains(QLatin1Char('@')) ? ctype.mid(ctype.indexOf(QLatin1Char('@'))) : QString();
+  const QString base = ctype.section(QLatin1Char('@'), 0, 0).section(QLatin1Char('.'), 0, 0);
+  if (!base.isEmpty() && base != QLatin1String("C") && base != QLatin1String("POSIX")) {
+    const QString same = base + QStringLiteral(".UTF-8") + modifier;
+    if (IsUtf8Locale(same.toUtf8())) utf8 = same;
+  }
+  env.insert(QStringLiteral("LC_CTYPE"), utf8);
+  return env;
+}
+
 OfficeProcess::OfficeProcess() = default;
 
 OfficeProcess::~OfficeProcess() { Kill(); }
@@ -251,6 +347,7 @@ void OfficeProcess::Start(const QString& programDir, const QString& profileUrl, 
                        QStringLiteral("--nologo"), QStringLiteral("--nodefault"), QStringLiteral("--nolockcheck"),
                        QStringLiteral("-env:UserInstallation=") + profileUrl,
                        QStringLiteral("--accept=pipe,name=%1;urp;").arg(pipeName)});
+  proc_->setProcessEnvironment(OfficeEnvironment(QProcessEnvironment::systemEnvironment()));
   proc_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
   proc_->setStandardOutputFile(QProcess::nullDevice());
   proc_->setStandardInputFile(QProcess::nullDevice());

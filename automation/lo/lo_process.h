@@ -3,6 +3,7 @@
 // process group, killed with us. No UNO types here.
 
 #include <QString>
+#include <QSet>
 #include <QStringList>
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include <sys/types.h>
 
 class QProcess;
+class QProcessEnvironment;
 
 namespace automation::lo {
 
@@ -45,6 +47,7 @@ class InstanceDir {
  private:
   QString path_;
   QString pipe_;
+  QSet<QString> recorded_;  // what the locks file holds, without reading it per document
 };
 
 // The socket file of a pipe of the office (ours, or its single-instance one).
@@ -69,6 +72,18 @@ void RemoveOurLockFiles(const QStringList& lockFiles, const QString& profileUrl)
 QString ProfileTemplateDir();
 bool CopyProfileTemplate(const QString& profileDir);  // false: no template
 void StoreProfileTemplate(const QString& preparedProfileDir);
+// Puts the settings a batch office runs with into the profile's
+// registrymodifications.xcu (adding only the ones not there yet); before
+// the first start of a new profile too.
+void ApplyProfileSettings(const QString& profileDir);
+
+// The environment the office starts with. It turns file URLs into paths
+// with its own locale's character type, while our file names are always
+// UTF-8: a character type that is not UTF-8 becomes a UTF-8 one (same
+// language where installed, else C.UTF-8); the other categories keep what
+// the user chose.
+QProcessEnvironment OfficeEnvironment(const QProcessEnvironment& env);
+bool IsUtf8Locale(const QByteArray& name);
 
 class OfficeProcess {
  public:
