@@ -170,6 +170,10 @@ TEST(OfficeLifecycle, UsersOfficeIsLeftAlone) {
     users.kill();
     users.waitForFinished(5000);
   }
+  // The stand-in user's office leaves its pipes behind when it is ended.
+  const QString osl = QStringLiteral("/tmp/OSL_PIPE_%1_").arg(::getuid());
+  QFile::remove(osl + pipe);
+  QFile::remove(osl + lo::IpcPipeName(QUrl::fromLocalFile(profile).toString()));
 }
 
 // A killed office: the application notices, every call fails with "office
