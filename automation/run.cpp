@@ -95,7 +95,7 @@ class Run final : public RunContext {
         if (spec_.showProgress)
           view_.SetProgress(spec_.progressText ? spec_.progressText(i + 1, entry_) : DefaultProgress(i + 1, entry_));
         if (!wpsMode_) EnsureInstance();
-        if (!wpsMode_ && !word_) {
+        if (!wpsMode_ && !word_ && !spec_.trapCoversStart) {
           trap_.Record(startNumber_, startDescription_);
         } else if (step) {
           trap_.Try([&] { step(*this); });
@@ -144,7 +144,8 @@ class Run final : public RunContext {
   }
 
   // Ordinary mode starts the one instance before the loop. A failed start
-  // is not retried: every entry is then logged with its error.
+  // is not retried: every entry is then logged with its error, or, when the
+  // trap covers the start, its step runs against the stand-in.
   void WordStart() {
     if (wpsMode_) return;
     StartOrdinary();
@@ -200,7 +201,7 @@ class Run final : public RunContext {
     t.Try([&] { word_.reset(); });
   }
 
-  void EndSteps() {
+  void PointerAndPanel() {
     if (spec_.clearProgressBeforePointer) {
       if (spec_.showProgress) view_.SetProgress(QString());
       Pointer(false);
@@ -208,11 +209,34 @@ class Run final : public RunContext {
       Pointer(false);
       if (spec_.showProgress) view_.SetProgress(QString());
     }
-    if (spec_.quitBeforeCompletion) Quit();
+  }
+
+  void QuitStep() {
+    Quit();
+    if (spec_.afterQuit) {
+      ErrorTrap t;
+      t.Try([&] { spec_.afterQuit(*this); });
+    }
+  }
+
+  void Completion() {
     if (!spec_.completionText.isEmpty())
       view_.Message(spec_.completionText, MsgIcon::Information, MsgButtons::OK);
+  }
+
+  void EndSteps() {
+    if (spec_.quitFirst) {
+      QuitStep();
+      PointerAndPanel();
+      Completion();
+      ButtonEnabled(true);
+      return;
+    }
+    PointerAndPanel();
+    if (spec_.quitBeforeCompletion) QuitStep();
+    Completion();
     if (!spec_.enableButtonAfterQuit) ButtonEnabled(true);
-    if (!spec_.quitBeforeCompletion) Quit();
+    if (!spec_.quitBeforeCompletion) QuitStep();
     if (spec_.enableButtonAfterQuit) ButtonEnabled(true);
   }
 

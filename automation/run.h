@@ -60,6 +60,14 @@ struct RunSpec {
   // Runs after the last entry, before the end steps (printing waits here;
   // merging makes its result visible).
   std::function<void(RunContext&)> beforeEndSteps;
+  // The trap stands before the Word start (statistics): a failed start fails
+  // only the statements that use Word, and every entry's step still runs.
+  bool trapCoversStart = false;
+  // The quit comes first in the end steps, before the pointer, panel,
+  // completion and button (statistics).
+  bool quitFirst = false;
+  // Runs right after the quit, inside a trap (the statistics' closing text).
+  std::function<void(RunContext&)> afterQuit;
 };
 
 // Handed to the document step for one entry.

@@ -41,6 +41,13 @@ class TimedView : public stats::StatView {
   void SetBusy(bool busy) override {
     if (busy) clock.start();
   }
+  void SetButtonEnabled(bool) override {}
+  void SetSaveEnabled(bool) override {}
+  void SetExitEnabled(bool) override {}
+  MsgResult Message(const QString& text, MsgIcon, MsgButtons, MsgResult answer) override {
+    std::fprintf(stderr, "message: %s\n", qPrintable(text));
+    return answer;
+  }
   QElapsedTimer clock;
   qint64 last = 0;
   bool lineStart = true;

@@ -21,7 +21,6 @@ namespace stats {
 
 namespace {
 
-const QString kEmptyList = QStringLiteral("没有需要生成统计报告的文档！");
 constexpr int kBottomHeightTw = 1095;
 
 // VB's Trim: blanks only, not line ends.
@@ -115,7 +114,7 @@ frmStat::~frmStat() {
 void frmStat::Form_Load() {
   setWindowTitle(QStringLiteral("统计信息"));
   if (host_.Entries().isEmpty()) {
-    ui::MsgBox(parentWidget(), kEmptyList, ui::MsgIcon::Information);
+    ui::MsgBox(parentWidget(), EmptyListText(), ui::MsgIcon::Information);
     CmdExit->setDefault(true);
   } else {
     CmdStat->setDefault(true);
@@ -192,12 +191,7 @@ void frmStat::ClearReport() {
 
 void frmStat::CmdStat_Click() {
   ClearReport();
-  const QStringList entries = host_.Entries();
-  if (entries.isEmpty()) {
-    ui::MsgBox(this, kEmptyList, ui::MsgIcon::Information);
-    return;
-  }
-  RunStatistics(Options(), entries, *this);
+  RunStatistics(Options(), host_.Entries(), *this);
 }
 
 void frmStat::Append(const QString& piece) {
@@ -212,17 +206,19 @@ void frmStat::Repaint() { txtReport->viewport()->repaint(); }
 void frmStat::SetBusy(bool busy) {
   if (busy == busy_) return;
   busy_ = busy;
-  if (busy) {
+  if (busy)
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    CmdStat->setEnabled(false);
-    CmdExit->setEnabled(false);
-    CmdSaveReport->setEnabled(false);
-  } else {
+  else
     QApplication::restoreOverrideCursor();
-    CmdStat->setEnabled(true);
-    CmdSaveReport->setEnabled(true);
-    CmdExit->setEnabled(true);
-  }
+}
+
+void frmStat::SetButtonEnabled(bool enabled) { CmdStat->setEnabled(enabled); }
+void frmStat::SetSaveEnabled(bool enabled) { CmdSaveReport->setEnabled(enabled); }
+void frmStat::SetExitEnabled(bool enabled) { CmdExit->setEnabled(enabled); }
+
+automation::MsgResult frmStat::Message(const QString& text, automation::MsgIcon icon, automation::MsgButtons buttons,
+                                       automation::MsgResult defaultButton) {
+  return ui::MsgBox(this, text, icon, buttons, defaultButton);
 }
 
 void frmStat::CmdSaveReport_Click() {

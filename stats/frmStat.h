@@ -69,6 +69,11 @@ class frmStat : public QDialog, private StatView {
   void Append(const QString& piece) override;
   void Repaint() override;
   void SetBusy(bool busy) override;
+  void SetButtonEnabled(bool enabled) override;
+  void SetSaveEnabled(bool enabled) override;
+  void SetExitEnabled(bool enabled) override;
+  automation::MsgResult Message(const QString& text, automation::MsgIcon icon, automation::MsgButtons buttons,
+                                automation::MsgResult defaultButton) override;
 
   ui::PageHost& host_;
   QString report_;

@@ -1,6 +1,5 @@
 #include "stats/stat_run.h"
 
-#include "automation/environment.h"
 #include "automation/error_trap.h"
 #include "automation/run.h"
 #include "automation/word.h"
@@ -44,19 +43,6 @@ void AddTo(int32_t& total, int32_t n) {
   total = sum;
 }
 
-void StartWord(std::unique_ptr<WordApplication>& word, ErrorTrap& trap) {
-  trap.Try([&] {
-    auto fresh = StartWordApplication(StatOptionSet(), trap);
-    // A failed start keeps the previous instance.
-    if (fresh) word = std::move(fresh);
-  });
-}
-
-bool IsAlive(WordApplication& word) {
-  ErrorTrap quiet;
-  return quiet.Value([&] { return word.IsAlive(); }, false);
-}
-
 }  // namespace
 
 const QString& StatLabel(int index) {
@@ -75,38 +61,58 @@ const QString& StatCaption(int index) {
   return captions[index];
 }
 
+const QString& EmptyListText() {
+  static const QString text = QStringLiteral("没有需要生成统计报告的文档！");
+  return text;
+}
+
 void RunStatistics(const StatOptions& options, const QStringList& entries, StatView& view) {
-  view.SetBusy(true);
-  // The trap stands before the Word start: a failed start is skipped too.
-  // Nothing reads its errors: this run keeps no log.
-  ErrorTrap trap;
   std::array<int32_t, kStatCount> totals{};
 
-  std::unique_ptr<WordApplication> word;
-  const bool wps = Env().IsWPS;
-  if (!wps) StartWord(word, trap);
-
-  const auto count = entries.size();
-  for (qsizetype i = 0; i < count; ++i) {
-    const QString& entry = entries.at(i);
-    QString text;
-    view.Append(entry + QStringLiteral("："));
-    if (wps) {
-      StartWord(word, trap);
-    } else if (word && !IsAlive(*word)) {
-      // A document that crashed or hung the office (the watchdog ends it)
-      // would otherwise leave every later line empty.
-      word.reset();
-      StartWord(word, trap);
+  RunSpec spec;
+  spec.options = StatOptionSet();
+  spec.emptyListText = EmptyListText();
+  spec.busyOrder = RunSpec::BusyOrder::PointerButtonWord;
+  // 统计 is the skeleton's button; 退出 and 保存 follow it off, and come
+  // back 保存 first.
+  spec.otherControlsEnabled = [&view](bool enabled) {
+    if (!enabled) {
+      view.SetExitEnabled(false);
+      view.SetSaveEnabled(false);
+    } else {
+      view.SetSaveEnabled(true);
+      view.SetExitEnabled(true);
     }
+  };
+  // Progress shows in the report itself; nothing is logged or announced.
+  spec.showProgress = false;
+  spec.failureCapture = false;
+  spec.trapCoversStart = true;
+  spec.quitFirst = true;
+  spec.beforeEndSteps = [&view](RunContext&) { view.Append(kCrLf + kSeparator + kCrLf); };
+  spec.afterQuit = [&](RunContext&) {
+    if (!options.sum) {
+      view.Append(QStringLiteral("统计完成") + kCrLf);
+      return;
+    }
+    QString line = QStringLiteral("合计：");
+    for (int k = 0; k < kStatCount; ++k)
+      if (options.data[k]) line += StatLabel(k) + QString::number(totals[k]);
+    view.Append(line);
+  };
+
+  const DocumentStep step = [&](RunContext& ctx) {
+    ErrorTrap& trap = ctx.Trap();
+    QString text;
+    view.Append(ctx.Entry() + QStringLiteral("："));
+    ctx.StartWordForEntry();
 
     std::shared_ptr<WordDocument> doc;
     trap.Try([&] {
-      if (!word) throw WordError(kErrCannotCreate, QStringLiteral("No word processor is running."));
       OpenArgs args;
-      args.fileName = entry;
+      args.fileName = ctx.Entry();
       args.readOnly = true;  // nothing is ever saved
-      doc = word->Documents().Open(args);
+      doc = ctx.Word()->Documents().Open(args);
       if (!doc) throw WordError(kErrCannotOpen, QStringLiteral("The document could not be opened."));
     });
     auto need = [&]() -> WordDocument& {
@@ -147,21 +153,9 @@ void RunStatistics(const StatOptions& options, const QStringList& entries, StatV
     doc.reset();
     view.Append(kCrLf);
     view.Repaint();
-  }
+  };
 
-  view.Append(kCrLf + kSeparator + kCrLf);
-  if (word && IsAlive(*word)) trap.Try([&] { word->Quit(); });
-  word.reset();
-
-  if (!options.sum) {
-    view.Append(QStringLiteral("统计完成") + kCrLf);
-  } else {
-    QString line = QStringLiteral("合计：");
-    for (int k = 0; k < kStatCount; ++k)
-      if (options.data[k]) line += StatLabel(k) + QString::number(totals[k]);
-    view.Append(line);
-  }
-  view.SetBusy(false);
+  RunOperation(spec, entries, view, step);
 }
 
 }  // namespace stats

@@ -368,6 +368,66 @@ TEST_F(Skeleton, EndStepOrders) {
   }
 }
 
+TEST_F(Skeleton, QuitFirstWithTheHookAfterTheQuit) {
+  struct Case {
+    const char* name;
+    bool quitFirst;
+    bool quitAtEnd;
+    QStringList tail;
+  };
+  const std::vector<Case> cases = {
+      {"statistics", true, true, {"mark:1:Quit", "mark:after quit", "busy:0", "progress:", "message:done", "button:1"}},
+      {"hook without quitFirst", false, true, {"busy:0", "progress:", "message:done", "button:1", "mark:1:Quit", "mark:after quit"}},
+      {"hook runs when nothing is quit", true, false, {"mark:after quit", "busy:0", "progress:", "message:done", "button:1"}},
+  };
+  for (const Case& c : cases) {
+    RunSpec spec = Spec();
+    spec.completionText = "done";
+    spec.quitFirst = c.quitFirst;
+    spec.quitAtEnd = c.quitAtEnd;
+    spec.afterQuit = [](RunContext& ctx) {
+      if (auto* v = Current()) v->Mark("after quit");
+      ctx.Word()->Version();  // no instance any more: trapped, the end steps go on
+    };
+    testsupport::FakeWord word;
+    auto installed = word.Install();
+    word.AddDocument("/d/a.doc");
+    testsupport::ViewDouble view;
+    Current() = &view;
+    word.OnEvent([&](const QString& e) {
+      if (e.endsWith(":Quit")) view.Mark(e);
+    });
+    RunOperation(spec, {"/d/a.doc"}, view, OpenSaveClose());
+    Current() = nullptr;
+    const QStringList t = view.Trace();
+    ASSERT_GE(t.size(), c.tail.size()) << c.name;
+    EXPECT_EQ(t.mid(t.size() - c.tail.size()), c.tail) << c.name;
+    EXPECT_EQ(view.ButtonStates(), (std::vector<bool>{false, true})) << c.name;
+  }
+}
+
+TEST_F(Skeleton, TrapCoveringTheStartRunsEveryStepAgainstTheStandIn) {
+  word_.FailCreation(kErrCannotCreate, QStringLiteral("The office could not be started."));
+  view_.defaultAnswer = MsgResult::Cancel;
+  RunSpec spec = Spec();
+  spec.trapCoversStart = true;
+  int steps = 0;
+  QStringList errors;
+  const RunResult r = RunOperation(spec, Three(), view_, [&](RunContext& ctx) {
+    ++steps;
+    ctx.Trap().Try([&] { ctx.Word()->Documents(); });
+    errors << ctx.Trap().Description();
+    ctx.Trap().Try([&] { ctx.View().Message(QStringLiteral("after"), MsgIcon::None); });
+  });
+  EXPECT_EQ(steps, 3);
+  EXPECT_EQ(errors, (QStringList(3, QStringLiteral("The office could not be started."))));
+  EXPECT_EQ(word_.CreationAttempts(), 1) << "still one start, not one per entry";
+  EXPECT_EQ(r.failedEntries, 3);
+  EXPECT_EQ(LogLines().size(), 3);
+  EXPECT_EQ(view_.MessageTexts(), (QStringList{"after", "after", "after", "字符替换完成！", kOffer}));
+  EXPECT_EQ(view_.BusyStates(), (std::vector<bool>{true, false}));
+}
+
 TEST_F(Skeleton, SwitchesOfTheCommonShape) {
   word_.FailOpen("/d/b.doc", kErrCannotOpen, QStringLiteral("x"));
   struct Case {

@@ -152,6 +152,14 @@ class Report : public stats::StatView {
   void Append(const QString& piece) override { text += piece; }
   void Repaint() override {}
   void SetBusy(bool) override {}
+  void SetButtonEnabled(bool) override {}
+  void SetSaveEnabled(bool) override {}
+  void SetExitEnabled(bool) override {}
+  automation::MsgResult Message(const QString& message, automation::MsgIcon, automation::MsgButtons,
+                                automation::MsgResult answer) override {
+    ADD_FAILURE() << "unexpected message: " << message.toStdString();
+    return answer;
+  }
   QString text;
 };
 

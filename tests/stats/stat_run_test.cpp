@@ -19,11 +19,27 @@ class ReportView : public stats::StatView {
  public:
   void Append(const QString& piece) override { report += piece; }
   void Repaint() override { shown.push_back(report); }
-  void SetBusy(bool busy) override { busy_states.push_back(busy); }
+  void SetBusy(bool busy) override {
+    busy_states.push_back(busy);
+    trace.push_back(busy ? "busy:1" : "busy:0");
+  }
+  void SetButtonEnabled(bool enabled) override { trace.push_back(enabled ? "统计:1" : "统计:0"); }
+  void SetSaveEnabled(bool enabled) override { trace.push_back(enabled ? "保存:1" : "保存:0"); }
+  void SetExitEnabled(bool enabled) override { trace.push_back(enabled ? "退出:1" : "退出:0"); }
+  automation::MsgResult Message(const QString& text, automation::MsgIcon icon, automation::MsgButtons buttons,
+                                automation::MsgResult) override {
+    messages.push_back(text);
+    icons.push_back(icon);
+    EXPECT_EQ(buttons, automation::MsgButtons::OK);
+    return automation::MsgResult::OK;
+  }
 
   QString report;
   QStringList shown;  // the report at each repaint
   std::vector<bool> busy_states;
+  QStringList trace;  // pointer and buttons in order
+  QStringList messages;
+  std::vector<automation::MsgIcon> icons;
 };
 
 const QString kA = QStringLiteral("/d/甲 a.doc");
@@ -191,6 +207,43 @@ TEST_F(StatRunTest, ACrashedOfficeIsReplacedForTheNextEntry) {
   EXPECT_EQ(view.report, bad + "：\r\n" + kB + "： 页数：1\r\n" + kSep + "统计完成\r\n");
   EXPECT_EQ(word_.InstancesCreated(), 2);
   EXPECT_EQ(word_.Instances()[1].quits, 1);
+}
+
+TEST_F(StatRunTest, EmptyListShowsItsTextAndStartsNothing) {
+  ReportView view;
+  RunStatistics(StatOptions{}, {}, view);
+  EXPECT_EQ(view.messages, QStringList{QStringLiteral("没有需要生成统计报告的文档！")});
+  EXPECT_EQ(view.icons, std::vector<automation::MsgIcon>{automation::MsgIcon::Information});
+  EXPECT_TRUE(view.trace.isEmpty());
+  EXPECT_TRUE(view.report.isEmpty());
+  EXPECT_EQ(word_.CreationAttempts(), 0);
+}
+
+TEST_F(StatRunTest, BusyStateAndEndInTheirOrderWithoutAnyBox) {
+  const QString bad = QStringLiteral("/d/crash.docx");
+  word_.CrashOnOpen(bad);
+  ReportView view;
+  word_.OnEvent([&](const QString& e) {
+    if (e.endsWith(QStringLiteral(":Create")) || e.endsWith(QStringLiteral(":Quit"))) view.trace.push_back(e);
+  });
+  RunStatistics(Ticked({0}, true), {kMissing, bad, kB}, view);
+  // The separator is in the report before the quit, the closing text after it.
+  const QStringList expected = {"busy:1", "统计:0", "退出:0", "保存:0", "1:Create", "2:Create",
+                                "2:Quit", "busy:0", "统计:1", "保存:1", "退出:1"};
+  EXPECT_EQ(view.trace, expected);
+  EXPECT_TRUE(view.messages.isEmpty()) << "no completion box and no log offer";
+  EXPECT_EQ(view.report, kMissing + "：\r\n" + bad + "：\r\n" + kB + "： 页数：1\r\n" + kSep + "合计： 页数：1");
+}
+
+TEST_F(StatRunTest, SeparatorBeforeTheQuitClosingTextAfterIt) {
+  ReportView view;
+  QString atQuit;
+  word_.OnEvent([&](const QString& e) {
+    if (e.endsWith(QStringLiteral(":Quit"))) atQuit = view.report;
+  });
+  RunStatistics(StatOptions{}, {kB}, view);
+  EXPECT_EQ(atQuit, kB + "： 页数：1\r\n" + kSep);
+  EXPECT_EQ(view.report, atQuit + "统计完成\r\n");
 }
 
 }  // namespace
