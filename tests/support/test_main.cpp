@@ -3,7 +3,10 @@
 #include "app/ui/msgbox.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,11 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QStandardPaths::setTestModeEnabled(true);  // settings and data under a test folder
   QApplication app(argc, argv);
+  // Test programs run side by side: each keeps its settings file to itself.
+  const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  QDir().mkpath(config);
+  QTemporaryDir settingsDir(config + QStringLiteral("/settings-XXXXXX"));
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
   ui::SetMsgBoxHook([](const ui::MsgBoxCall& call) {
     ADD_FAILURE() << "unexpected message box: " << call.text.toStdString();
     return call.defaultButton;
