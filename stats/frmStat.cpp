@@ -107,9 +107,7 @@ frmStat::frmStat(ui::PageHost& host, QWidget* parent)
   Form_Load();
 }
 
-frmStat::~frmStat() {
-  if (busy_) QApplication::restoreOverrideCursor();
-}
+frmStat::~frmStat() = default;
 
 void frmStat::Form_Load() {
   setWindowTitle(QStringLiteral("统计信息"));
@@ -203,14 +201,7 @@ void frmStat::Append(const QString& piece) {
 
 void frmStat::Repaint() { txtReport->viewport()->repaint(); }
 
-void frmStat::SetBusy(bool busy) {
-  if (busy == busy_) return;
-  busy_ = busy;
-  if (busy)
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-  else
-    QApplication::restoreOverrideCursor();
-}
+void frmStat::SetBusy(bool busy) { busy_.Set(busy); }
 
 void frmStat::SetButtonEnabled(bool enabled) { CmdStat->setEnabled(enabled); }
 void frmStat::SetSaveEnabled(bool enabled) { CmdSaveReport->setEnabled(enabled); }

@@ -3,6 +3,7 @@
 // characters and English words of every listed document into a report that
 // can be appended to a text file.
 
+#include "app/ui/busy_pointer.h"
 #include "stats/stat_run.h"
 
 #include <QDialog>
@@ -78,7 +79,7 @@ class frmStat : public QDialog, private StatView {
   ui::PageHost& host_;
   QString report_;
   bool centred_ = false;
-  bool busy_ = false;
+  ui::BusyPointer busy_;
 };
 
 }  // namespace stats

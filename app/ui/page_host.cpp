@@ -10,20 +10,11 @@ namespace ui {
 
 WindowRunView::WindowRunView(PageHost& host, QWidget* button) : host_(host), button_(button) {}
 
-WindowRunView::~WindowRunView() {
-  if (busy_) QApplication::restoreOverrideCursor();
-}
+WindowRunView::~WindowRunView() = default;
 
 void WindowRunView::SetProgress(const QString& text) { host_.SetProgress(text); }
 
-void WindowRunView::SetBusy(bool busy) {
-  if (busy == busy_) return;
-  busy_ = busy;
-  if (busy)
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-  else
-    QApplication::restoreOverrideCursor();
-}
+void WindowRunView::SetBusy(bool busy) { busy_.Set(busy); }
 
 void WindowRunView::SetButtonEnabled(bool enabled) {
   if (button_) button_->setEnabled(enabled);

@@ -2,6 +2,7 @@
 // What an operation page needs of the main window, and the RunView a page
 // hands to the run skeleton.
 
+#include "app/ui/busy_pointer.h"
 #include "automation/view.h"
 
 #include <QPointer>
@@ -42,7 +43,7 @@ class WindowRunView : public automation::RunView {
  private:
   PageHost& host_;
   QPointer<QWidget> button_;
-  bool busy_ = false;
+  BusyPointer busy_;
 };
 
 }  // namespace ui
