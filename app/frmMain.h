@@ -3,7 +3,7 @@
 // status bar and menus; start-up (Form_Load), shutdown (Form_Unload), the
 // resize layout and the dispatch of tabs, buttons and menu items.
 
-#include "app/ui/page_host.h"
+#include "ui/page_host.h"
 
 #include <QMainWindow>
 #include <QPointer>

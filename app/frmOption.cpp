@@ -1,9 +1,9 @@
 #include "app/frmOption.h"
 
-#include "app/settings/settings.h"
+#include "base/settings/settings.h"
 #include "app/startup.h"
-#include "app/ui/msgbox.h"
-#include "app/ui/twips.h"
+#include "ui/msgbox.h"
+#include "ui/twips.h"
 #include "automation/environment.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "app/layout.h"
 
-#include "app/settings/settings.h"
+#include "base/settings/settings.h"
 
 namespace app {
 

@@ -1,6 +1,6 @@
 #include "app/startup.h"
 
-#include "app/settings/settings.h"
+#include "base/settings/settings.h"
 #include "automation/error_trap.h"
 
 #include <QCoreApplication>

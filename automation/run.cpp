@@ -1,7 +1,7 @@
 // The run skeleton shared by every batch operation.
 #include "automation/run.h"
 
-#include "app/log/failure_log.h"
+#include "base/log/failure_log.h"
 #include "automation/environment.h"
 
 namespace automation {

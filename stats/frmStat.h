@@ -3,7 +3,7 @@
 // characters and English words of every listed document into a report that
 // can be appended to a text file.
 
-#include "app/ui/busy_pointer.h"
+#include "ui/busy_pointer.h"
 #include "stats/stat_run.h"
 
 #include <QDialog>

@@ -2,8 +2,8 @@
 
 #include "app/list/frmFolder.h"
 #include "app/list/recent_docs.h"
-#include "app/ui/common_dialog.h"
-#include "app/ui/msgbox.h"
+#include "ui/common_dialog.h"
+#include "ui/msgbox.h"
 #include "automation/environment.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "app/list/frmFolder.h"
 
-#include "app/ui/clsGetPath.h"
-#include "app/ui/twips.h"
+#include "ui/clsGetPath.h"
+#include "ui/twips.h"
 #include "automation/environment.h"
 
 #include <QCheckBox>

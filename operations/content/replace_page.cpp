@@ -1,7 +1,7 @@
 #include "operations/content/replace_page.h"
 
-#include "app/ui/page_host.h"
-#include "app/ui/twips.h"
+#include "ui/page_host.h"
+#include "ui/twips.h"
 
 #include <QCheckBox>
 #include <QLabel>

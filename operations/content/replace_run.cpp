@@ -1,6 +1,6 @@
 #include "operations/content/replace_run.h"
 
-#include "app/paths/paths.h"
+#include "base/paths/paths.h"
 
 #include <QFileInfo>
 

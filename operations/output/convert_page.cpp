@@ -1,8 +1,8 @@
 #include "operations/output/convert_page.h"
 
-#include "app/ui/clsGetPath.h"
-#include "app/ui/page_host.h"
-#include "app/ui/twips.h"
+#include "ui/clsGetPath.h"
+#include "ui/page_host.h"
+#include "ui/twips.h"
 #include "operations/output/convert_run.h"
 
 #include <QLabel>

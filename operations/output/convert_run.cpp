@@ -1,6 +1,6 @@
 #include "operations/output/convert_run.h"
 
-#include "app/paths/paths.h"
+#include "base/paths/paths.h"
 #include "automation/environment.h"
 
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "operations/output/rename_page.h"
 
-#include "app/settings/settings.h"
-#include "app/ui/msgbox.h"
-#include "app/ui/page_host.h"
-#include "app/ui/twips.h"
+#include "base/settings/settings.h"
+#include "ui/msgbox.h"
+#include "ui/page_host.h"
+#include "ui/twips.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #include "operations/output/rename_run.h"
 
-#include "app/paths/paths.h"
+#include "base/paths/paths.h"
 
 #include <QFile>
 

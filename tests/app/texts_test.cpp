@@ -1,7 +1,7 @@
 // Every caption, tooltip and order of the main window and the options
 // dialog, as whole tables: one wrong character or a swapped entry fails.
 #include "app/frmOption.h"
-#include "app/ui/twips.h"
+#include "ui/twips.h"
 #include "window_fixture.h"
 
 #include <QAction>

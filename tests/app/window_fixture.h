@@ -4,10 +4,10 @@
 
 #include "app/frmMain.h"
 #include "app/modal.h"
-#include "app/settings/settings.h"
+#include "base/settings/settings.h"
 #include "app/startup.h"
-#include "app/ui/desktop.h"
-#include "app/ui/msgbox.h"
+#include "ui/desktop.h"
+#include "ui/msgbox.h"
 #include "automation/environment.h"
 #include "probe_double.h"
 

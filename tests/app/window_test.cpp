@@ -1,5 +1,5 @@
 #include "app/list/document_list.h"
-#include "app/ui/twips.h"
+#include "ui/twips.h"
 #include "operations/output/rename_page.h"
 #include "stats/frmStat.h"
 #include "window_fixture.h"

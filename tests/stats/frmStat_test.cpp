@@ -1,9 +1,9 @@
 #include "stats/frmStat.h"
 
-#include "app/ui/common_dialog.h"
-#include "app/ui/msgbox.h"
-#include "app/ui/page_host.h"
-#include "app/ui/twips.h"
+#include "ui/common_dialog.h"
+#include "ui/msgbox.h"
+#include "ui/page_host.h"
+#include "ui/twips.h"
 #include "automation/environment.h"
 #include "tests/support/fake_word.h"
 

@@ -8,7 +8,7 @@
 #include "stats/stat_text.h"
 #include "tests/support/office_fixture.h"
 
-#include "app/ui/page_host.h"
+#include "ui/page_host.h"
 #include "stats/frmStat.h"
 
 #include <QCheckBox>

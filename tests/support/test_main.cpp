@@ -1,6 +1,6 @@
 // Every test program runs with a QApplication on the offscreen platform and
 // never blocks on a dialog: an unanswered message box fails the test.
-#include "app/ui/msgbox.h"
+#include "ui/msgbox.h"
 
 #include <QApplication>
 #include <QDir>

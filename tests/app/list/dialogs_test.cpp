@@ -1,7 +1,7 @@
 #include "list_support.h"
 
 #include "app/list/frmFolder.h"
-#include "app/ui/clsGetPath.h"
+#include "ui/clsGetPath.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

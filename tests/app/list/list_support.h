@@ -2,8 +2,8 @@
 // Helpers shared by the document-list tests.
 
 #include "app/list/document_list.h"
-#include "app/ui/common_dialog.h"
-#include "app/ui/msgbox.h"
+#include "ui/common_dialog.h"
+#include "ui/msgbox.h"
 #include "automation/environment.h"
 
 #include <QDir>

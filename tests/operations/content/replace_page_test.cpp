@@ -2,9 +2,9 @@
 // checks of its button, answered through the message-box hook.
 #include "operations/content/replace_page.h"
 
-#include "app/ui/msgbox.h"
-#include "app/ui/page_host.h"
-#include "app/ui/twips.h"
+#include "ui/msgbox.h"
+#include "ui/page_host.h"
+#include "ui/twips.h"
 #include "automation/environment.h"
 #include "tests/support/fake_word.h"
 

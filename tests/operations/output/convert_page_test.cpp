@@ -2,10 +2,10 @@
 // browser, and the run's message boxes as the window shows them.
 #include "operations/output/convert_page.h"
 
-#include "app/ui/clsGetPath.h"
-#include "app/ui/msgbox.h"
-#include "app/ui/page_host.h"
-#include "app/ui/twips.h"
+#include "ui/clsGetPath.h"
+#include "ui/msgbox.h"
+#include "ui/page_host.h"
+#include "ui/twips.h"
 #include "automation/environment.h"
 #include "tests/support/fake_word.h"
 #include "tests/support/print.h"

@@ -2,10 +2,10 @@
 // the settings it restores and saves, and its button driving a real run.
 #include "operations/output/rename_page.h"
 
-#include "app/settings/settings.h"
-#include "app/ui/msgbox.h"
-#include "app/ui/page_host.h"
-#include "app/ui/twips.h"
+#include "base/settings/settings.h"
+#include "ui/msgbox.h"
+#include "ui/page_host.h"
+#include "ui/twips.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "app/ui/common_dialog.h"
+#include "ui/common_dialog.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

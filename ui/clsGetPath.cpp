@@ -1,4 +1,4 @@
-#include "app/ui/clsGetPath.h"
+#include "ui/clsGetPath.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "app/ui/msgbox.h"
+#include "ui/msgbox.h"
 
 #include <QMessageBox>
 

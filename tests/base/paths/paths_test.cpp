@@ -1,4 +1,4 @@
-#include "app/paths/paths.h"
+#include "base/paths/paths.h"
 
 #include <QDir>
 #include <QFile>

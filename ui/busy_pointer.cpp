@@ -1,4 +1,4 @@
-#include "app/ui/busy_pointer.h"
+#include "ui/busy_pointer.h"
 
 #include <QApplication>
 

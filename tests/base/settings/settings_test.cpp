@@ -1,4 +1,4 @@
-#include "app/settings/settings.h"
+#include "base/settings/settings.h"
 
 #include <QFileInfo>
 

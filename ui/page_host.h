@@ -2,7 +2,7 @@
 // What an operation page needs of the main window, and the RunView a page
 // hands to the run skeleton.
 
-#include "app/ui/busy_pointer.h"
+#include "ui/busy_pointer.h"
 #include "automation/view.h"
 
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "app/log/failure_log.h"
+#include "base/log/failure_log.h"
 
 #include <QFile>
 #include <QLocale>

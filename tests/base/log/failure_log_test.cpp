@@ -1,5 +1,5 @@
 // The failure log line, byte for byte, and the general date form.
-#include "app/log/failure_log.h"
+#include "base/log/failure_log.h"
 #include "tests/support/files.h"
 
 #include <QDateTime>

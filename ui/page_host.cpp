@@ -1,7 +1,7 @@
-#include "app/ui/page_host.h"
+#include "ui/page_host.h"
 
-#include "app/ui/desktop.h"
-#include "app/ui/msgbox.h"
+#include "ui/desktop.h"
+#include "ui/msgbox.h"
 
 #include <QApplication>
 #include <QWidget>
