@@ -6,17 +6,17 @@
 #include "app/list/document_list.h"
 #include "app/modal.h"
 #include "app/product.h"
-#include "base/settings/settings.h"
 #include "app/startup.h"
-#include "ui/desktop.h"
-#include "ui/msgbox.h"
-#include "ui/twips.h"
 #include "automation/environment.h"
 #include "automation/error_trap.h"
+#include "base/settings/settings.h"
 #include "operations/content/replace_page.h"
 #include "operations/output/convert_page.h"
 #include "operations/output/rename_page.h"
 #include "stats/frmStat.h"
+#include "ui/desktop.h"
+#include "ui/msgbox.h"
+#include "ui/twips.h"
 
 #include <QAction>
 #include <QApplication>
@@ -101,9 +101,20 @@ const TabSpec kTabs[] = {
 };
 
 const char* const kFrameCaptions[frmMain::kFrameCount] = {
-    "合并或插入文档", "批量打印及页面设置", "批量类型转换", "文档批量改名", "", "内容替换",
-    "设置页眉、页脚和页码", "简繁字体转换", "设置访问口令", "设置访问口令",
-    "取消超链接、自动序号、批注、域", "批量设置“属性：摘要”", "删除指定页", "设置文档中的图片及表格",
+    "合并或插入文档",
+    "批量打印及页面设置",
+    "批量类型转换",
+    "文档批量改名",
+    "",
+    "内容替换",
+    "设置页眉、页脚和页码",
+    "简繁字体转换",
+    "设置访问口令",
+    "设置访问口令",
+    "取消超链接、自动序号、批注、域",
+    "批量设置“属性：摘要”",
+    "删除指定页",
+    "设置文档中的图片及表格",
 };
 
 QString U(const char* s) { return QString::fromUtf8(s); }
@@ -262,7 +273,8 @@ void frmMain::BuildAbout() {
   lblDescription->setObjectName(QStringLiteral("lblDescription"));
   lblDescription->setGeometry(ui::RectTw(1200, 765, 2835, 210 + 60));
   QFont mailFont;
-  mailFont.setFamilies({QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
+  mailFont.setFamilies(
+      {QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
   mailFont.setPointSize(9);
   mailFont.setUnderline(true);
   lblDescription->setFont(mailFont);
@@ -324,8 +336,7 @@ void frmMain::BuildMenus() {
   QAction* mnuRename = item(op, "mnuRename", "批量改名(&N)", &frmMain::BatchRename, true);
   QAction* mnuDeletePage = item(op, "mnuDeletePage", "批量删除指定页面(&D)", &frmMain::DeletePage, true);
   QAction* mnuStrReplace = item(op, "mnuStrReplace", "批量字符串替换(&R)", &frmMain::StrReplace, true);
-  QAction* mnuHeaderFooter =
-      item(op, "mnuHeaderFooter", "批量设置页眉页脚(&H)", &frmMain::SetHeaderFooter, true);
+  QAction* mnuHeaderFooter = item(op, "mnuHeaderFooter", "批量设置页眉页脚(&H)", &frmMain::SetHeaderFooter, true);
   QAction* mnuGBBig = item(op, "mnuGBBig", "批量中文简繁转换(&F)", &frmMain::ConvertGBBig, true);
   QAction* mnuLockdoc = item(op, "mnuLockdoc", "批量设置访问口令(&L)", &frmMain::LockDocument, true);
   QAction* mnuUnHyperlink = item(op, "mnuUnHyperlink", "批量取消超链接或自动序号", &frmMain::UnHyperlink, true);
@@ -336,8 +347,8 @@ void frmMain::BuildMenus() {
   separator(op, "mnuSep");
   item(op, "mnuImpRecent", "批量导入“开始”菜单“文档” ", &frmMain::mnuImpRecent_Click);
   item(op, "mnuClsRecent", "清空“开始”菜单“文档”文件夹", &frmMain::mnuClsRecent_Click);
-  opMenus_ = {mnuPrint,        mnuUnite,   mnuConvert, mnuRename,      mnuStrReplace, mnuHeaderFooter,
-              mnuGBBig,        mnuLockdoc, mnuUnHyperlink, mnuAbstract, mnuDeletePage, mnuBatchShape};
+  opMenus_ = {mnuPrint, mnuUnite,   mnuConvert,     mnuRename,   mnuStrReplace, mnuHeaderFooter,
+              mnuGBBig, mnuLockdoc, mnuUnHyperlink, mnuAbstract, mnuDeletePage, mnuBatchShape};
 
   QMenu* opt = menu("mnuOpt", "选项(&P)");
   item(opt, "mnuOption", "选项(&P)", &frmMain::mnuOption_Click);
@@ -357,8 +368,8 @@ void frmMain::PlacePages() {
   renamePage_ = new output::RenamePage(*this, Frame1_[3]);
   renamePage_->setObjectName(QStringLiteral("RenamePage"));
   // The about page's labels sit above whatever fills a frame.
-  for (QWidget* page : {static_cast<QWidget*>(replacePage_), static_cast<QWidget*>(convertPage_),
-                        static_cast<QWidget*>(renamePage_)})
+  for (QWidget* page :
+       {static_cast<QWidget*>(replacePage_), static_cast<QWidget*>(convertPage_), static_cast<QWidget*>(renamePage_)})
     page->setGeometry(0, 0, page->parentWidget()->width(), page->parentWidget()->height());
 }
 
@@ -627,12 +638,18 @@ void frmMain::ShowAbout() { ShowPage(QStringLiteral("About"), 4, nullptr); }
 bool frmMain::SwitchByKey(const QString& key) {
   using Switch = void (frmMain::*)();
   static const std::pair<const char*, Switch> table[] = {
-      {"Unite", &frmMain::UniteDocument},       {"Print", &frmMain::PrintDocument},
-      {"Convert", &frmMain::ConvertDocument},   {"BatchRename", &frmMain::BatchRename},
-      {"DeletePage", &frmMain::DeletePage},     {"StrReplace", &frmMain::StrReplace},
-      {"PageHeaderFooter", &frmMain::SetHeaderFooter}, {"unHyperlink", &frmMain::UnHyperlink},
-      {"CBig5", &frmMain::ConvertGBBig},        {"CLock", &frmMain::LockDocument},
-      {"Abstract", &frmMain::SetAbstract},      {"BatchShape", &frmMain::BatchShape},
+      {"Unite", &frmMain::UniteDocument},
+      {"Print", &frmMain::PrintDocument},
+      {"Convert", &frmMain::ConvertDocument},
+      {"BatchRename", &frmMain::BatchRename},
+      {"DeletePage", &frmMain::DeletePage},
+      {"StrReplace", &frmMain::StrReplace},
+      {"PageHeaderFooter", &frmMain::SetHeaderFooter},
+      {"unHyperlink", &frmMain::UnHyperlink},
+      {"CBig5", &frmMain::ConvertGBBig},
+      {"CLock", &frmMain::LockDocument},
+      {"Abstract", &frmMain::SetAbstract},
+      {"BatchShape", &frmMain::BatchShape},
       {"About", &frmMain::ShowAbout},
   };
   for (const auto& [k, fn] : table)

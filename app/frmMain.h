@@ -31,7 +31,7 @@ class ReplacePage;
 namespace output {
 class ConvertPage;
 class RenamePage;
-}
+}  // namespace output
 
 namespace app {
 
@@ -137,7 +137,7 @@ class frmMain : public QMainWindow, public ui::PageHost {
     QString key;
     QString tag;
     QString tip;
-    QAction* action = nullptr;  // nullptr for a separator...
+    QAction* action = nullptr;     // nullptr for a separator...
     QAction* separator = nullptr;  // ...which has this one instead
   };
 

@@ -1,10 +1,10 @@
 #include "app/frmOption.h"
 
-#include "base/settings/settings.h"
 #include "app/startup.h"
+#include "automation/environment.h"
+#include "base/settings/settings.h"
 #include "ui/msgbox.h"
 #include "ui/twips.h"
-#include "automation/environment.h"
 
 #include <QCheckBox>
 #include <QFileDialog>

@@ -17,8 +17,8 @@ namespace app {
 // What the ".." button asks of its save-file dialog.
 struct LogFileDialogRequest {
   QString title;
-  QString fileName;       // preset
-  QString filter;         // Qt form
+  QString fileName;  // preset
+  QString filter;    // Qt form
   QString initialFolder;
   int maxFileSize = 0;
   bool mustExist = false;  // only an existing file can be chosen
@@ -44,7 +44,6 @@ class frmOption : public QDialog {
 
   // True once Cancel (or the close box) has discarded the dialog.
   bool Discarded() const { return discarded_; }
-
 
  public slots:
   void Form_Load();

@@ -11,8 +11,7 @@ LayoutOutput ComputeLayout(const LayoutInput& in, int (*listHeightShown)(int)) {
   const int listLeft = in.clientLeft + 50;
 
   double h = static_cast<double>(RoundHalfEven(static_cast<double>(in.clientHeight) - in.frameHeight -
-                                               in.tabStripHeight - in.toolbarHeight - in.statusBarHeight +
-                                               300));
+                                               in.tabStripHeight - in.toolbarHeight - in.statusBarHeight + 300));
   const double cap = 0.55 * in.clientHeight;
   if (cap < h) h = static_cast<double>(RoundHalfEven(cap));
   if (h < 100) h = 100;

@@ -1,7 +1,7 @@
 #include "app/startup.h"
 
-#include "base/settings/settings.h"
 #include "automation/error_trap.h"
+#include "base/settings/settings.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -19,8 +19,7 @@ bool FoundAfterFirst(const QString& text, const QString& word) {
 }  // namespace
 
 bool IsKingsoftServer(const QString& startupPath, const QString& path) {
-  return FoundAfterFirst(startupPath, QStringLiteral("KingSoft")) ||
-         FoundAfterFirst(path, QStringLiteral("Kingsoft"));
+  return FoundAfterFirst(startupPath, QStringLiteral("KingSoft")) || FoundAfterFirst(path, QStringLiteral("Kingsoft"));
 }
 
 bool VersionSupportsDocx(const QString& version) {
@@ -47,8 +46,8 @@ QString HelpFile() { return ProgramFolder() + QStringLiteral("/Pelmaron.chm"); }
 LogSettings LoadLogSettings(const QString& programFolder) {
   LogSettings out;
   // A stored text that is no Boolean leaves the flag as it was: false.
-  out.isRecordError = settings::ToBoolean(settings::Read(settings::kOption, QStringLiteral("isRecordError")))
-                          .value_or(false);
+  out.isRecordError =
+      settings::ToBoolean(settings::Read(settings::kOption, QStringLiteral("isRecordError"))).value_or(false);
   const QString fallback = settings::DefaultLogFile(programFolder);
   const QString stored = settings::GetSetting(settings::kOption, QStringLiteral("LogFile"), fallback);
   if (stored.trimmed().isEmpty() || !QFileInfo::exists(stored))
@@ -68,8 +67,9 @@ ProbeFlags ReadProbeFlags(automation::WordApplication& probe) {
 }
 
 QString NoWordMessage() {
-  return QStringLiteral("本软件只能在安装了Microsoft Word（2000及以上版本）的系统中使用。\n"
-                        "系统检测未发现安装了上述版本的Microsoft Word软件！");
+  return QStringLiteral(
+      "本软件只能在安装了Microsoft Word（2000及以上版本）的系统中使用。\n"
+      "系统检测未发现安装了上述版本的Microsoft Word软件！");
 }
 
 }  // namespace app

@@ -24,7 +24,7 @@ bool UsesProtectedCopyPage(const QString& wordVersion);
 // The executable's folder (overridable for tests).
 QString ProgramFolder();
 void SetProgramFolderForTests(const QString& folder);  // empty: the real one
-QString HelpFile();  // ProgramFolder() + "/Pelmaron.chm"
+QString HelpFile();                                    // ProgramFolder() + "/Pelmaron.chm"
 
 struct LogSettings {
   bool isRecordError = false;

@@ -28,9 +28,7 @@ bool StartsWith(const QByteArray& data, const char (&magic)[N], qsizetype offset
 }
 
 // Location names must be plain ASCII in a MIME header.
-QString Encode(const QString& text) {
-  return QString::fromLatin1(QUrl::toPercentEncoding(text, "/._-~"));
-}
+QString Encode(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text, "/._-~")); }
 
 bool HasScheme(const QString& ref) {
   static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.\\-]*:"));
@@ -44,8 +42,7 @@ QString ContentTypeFromMagic(const QByteArray& d) {
   if (StartsWith(d, "\xff\xd8\xff")) return QStringLiteral("image/jpeg");
   if (StartsWith(d, "GIF87a") || StartsWith(d, "GIF89a")) return QStringLiteral("image/gif");
   if (StartsWith(d, "BM")) return QStringLiteral("image/bmp");
-  if (StartsWith(d, "II*\x00") || StartsWith(d, "MM\x00*"))
-    return QStringLiteral("image/tiff");
+  if (StartsWith(d, "II*\x00") || StartsWith(d, "MM\x00*")) return QStringLiteral("image/tiff");
   if (StartsWith(d, "RIFF") && StartsWith(d, "WEBP", 8)) return QStringLiteral("image/webp");
   if (StartsWith(d, "\xd7\xcd\xc6\x9a") || StartsWith(d, "\x01\x00\x09\x00") || StartsWith(d, "\x02\x00\x09\x00"))
     return QStringLiteral("image/x-wmf");
@@ -76,9 +73,8 @@ QByteArray Base64Lines(const QByteArray& data) {
 
 QByteArray Write(const Archive& archive, const QString& boundary) {
   // base64 never holds '-' or '_', so this boundary cannot occur in a part.
-  const QByteArray b = boundary.isEmpty()
-                           ? "----=_NextPart_" + QUuid::createUuid().toByteArray(QUuid::Id128)
-                           : boundary.toLatin1();
+  const QByteArray b =
+      boundary.isEmpty() ? "----=_NextPart_" + QUuid::createUuid().toByteArray(QUuid::Id128) : boundary.toLatin1();
   QByteArray out;
   out += "MIME-Version: 1.0" + kCrLf;
   out += "Content-Type: multipart/related; type=\"text/html\"; boundary=\"" + b + "\"" + kCrLf;
@@ -94,8 +90,8 @@ QByteArray Write(const Archive& archive, const QString& boundary) {
     out += kCrLf;
     out += Base64Lines(data);
   };
-  part(QStringLiteral("text/html; charset=\"%1\"").arg(archive.charset.isEmpty() ? QStringLiteral("utf-8")
-                                                                                   : archive.charset),
+  part(QStringLiteral("text/html; charset=\"%1\"")
+           .arg(archive.charset.isEmpty() ? QStringLiteral("utf-8") : archive.charset),
        QString(), archive.htmlLocation, archive.html);
   for (const Resource& r : archive.resources) part(r.contentType, r.contentId, r.location, r.data);
   out += kCrLf + "--" + b + "--" + kCrLf;
@@ -135,11 +131,14 @@ Archive FromHtmlFile(const QString& htmlPath, const QString& name) {
     if (resource.contentType == QLatin1String("application/octet-stream") &&
         path.endsWith(QLatin1String(".css"), Qt::CaseInsensitive))
       resource.contentType = QStringLiteral("text/css");
-    resource.location = QStringLiteral("file:///") + base + QStringLiteral("_files/") + Encode(path.mid(folderPath.size()));
+    resource.location =
+        QStringLiteral("file:///") + base + QStringLiteral("_files/") + Encode(path.mid(folderPath.size()));
     // Letters and digits only, so the id needs no escaping inside a URL.
     QString suffix = QFileInfo(path).suffix();
     suffix.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")));
-    resource.contentId = QStringLiteral("part%1.%2@pelmaron").arg(archive.resources.size() + 1).arg(suffix.isEmpty() ? QStringLiteral("bin") : suffix);
+    resource.contentId = QStringLiteral("part%1.%2@pelmaron")
+                             .arg(archive.resources.size() + 1)
+                             .arg(suffix.isEmpty() ? QStringLiteral("bin") : suffix);
     archive.resources.push_back(resource);
     const QString url = QStringLiteral("cid:") + resource.contentId;
     urlOf.emplace(path, url);
@@ -186,7 +185,8 @@ void SaveHtmlAsWebArchive(const QString& htmlPath, const QString& target) {
   const QByteArray bytes = Write(archive);
   QSaveFile out(target);
   if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-    throw WordError(kErrSaveFailed, QStringLiteral("The single-file web page cannot be written: %1").arg(out.errorString()));
+    throw WordError(kErrSaveFailed,
+                    QStringLiteral("The single-file web page cannot be written: %1").arg(out.errorString()));
 }
 
 }  // namespace automation::mht

@@ -21,8 +21,8 @@ struct Resource {
 };
 
 struct Archive {
-  QByteArray html;      // bytes in `charset`
-  QString charset;      // of the HTML part, e.g. "utf-8"
+  QByteArray html;  // bytes in `charset`
+  QString charset;  // of the HTML part, e.g. "utf-8"
   QString htmlLocation;
   std::vector<Resource> resources;
 };

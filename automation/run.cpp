@@ -1,8 +1,8 @@
 // The run skeleton shared by every batch operation.
 #include "automation/run.h"
 
-#include "base/log/failure_log.h"
 #include "automation/environment.h"
+#include "base/log/failure_log.h"
 
 namespace automation {
 
@@ -136,10 +136,26 @@ class Run final : public RunContext {
   void BusyState() {
     using O = RunSpec::BusyOrder;
     switch (spec_.busyOrder) {
-      case O::ButtonWordPointer: ButtonEnabled(false); WordStart(); Pointer(true); break;
-      case O::ButtonPointerWord: ButtonEnabled(false); Pointer(true); WordStart(); break;
-      case O::PointerButtonWord: Pointer(true); ButtonEnabled(false); WordStart(); break;
-      case O::WordPointerButton: WordStart(); Pointer(true); ButtonEnabled(false); break;
+      case O::ButtonWordPointer:
+        ButtonEnabled(false);
+        WordStart();
+        Pointer(true);
+        break;
+      case O::ButtonPointerWord:
+        ButtonEnabled(false);
+        Pointer(true);
+        WordStart();
+        break;
+      case O::PointerButtonWord:
+        Pointer(true);
+        ButtonEnabled(false);
+        WordStart();
+        break;
+      case O::WordPointerButton:
+        WordStart();
+        Pointer(true);
+        ButtonEnabled(false);
+        break;
     }
   }
 
@@ -220,8 +236,7 @@ class Run final : public RunContext {
   }
 
   void Completion() {
-    if (!spec_.completionText.isEmpty())
-      view_.Message(spec_.completionText, MsgIcon::Information, MsgButtons::OK);
+    if (!spec_.completionText.isEmpty()) view_.Message(spec_.completionText, MsgIcon::Information, MsgButtons::OK);
   }
 
   void EndSteps() {
@@ -241,8 +256,7 @@ class Run final : public RunContext {
   }
 
   void LogOffer() {
-    if (view_.Message(LogOfferText(), MsgIcon::Question, MsgButtons::OKCancel, MsgResult::OK) != MsgResult::OK)
-      return;
+    if (view_.Message(LogOfferText(), MsgIcon::Question, MsgButtons::OKCancel, MsgResult::OK) != MsgResult::OK) return;
     ErrorTrap t;  // an editor that cannot start has no visible effect
     t.Try([&] { view_.OpenInTextEditor(Env().LogFile); });
   }

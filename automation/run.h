@@ -20,9 +20,9 @@ namespace automation {
 class RunContext;
 
 struct RunSpec {
-  QString actionName;                      // written to the failure log
-  OptionSet options;                       // switched off in every instance
-  bool setVisibleFalseFirst = false;       // printing sets Visible before the options
+  QString actionName;                 // written to the failure log
+  OptionSet options;                  // switched off in every instance
+  bool setVisibleFalseFirst = false;  // printing sets Visible before the options
   QString emptyListText = QStringLiteral("没有需要处理的文档！");
   // The operation's own input checks, after the list check; false ends the
   // handler (the check shows its own message, or none).
@@ -30,12 +30,12 @@ struct RunSpec {
   QString completionText;
   // Progress text for entry n (counting from 1); default "处理第" n "个文档：" entry.
   std::function<QString(int n, const QString& entry)> progressText;
-  bool blankEntrySkipsStep = false;        // a blank entry goes straight to the failure capture
+  bool blankEntrySkipsStep = false;  // a blank entry goes straight to the failure capture
   bool busyPointer = true;
-  bool failureCapture = true;              // off: no log lines and no log offer
+  bool failureCapture = true;  // off: no log lines and no log offer
   bool processEventsPerEntry = false;
-  bool quitInWpsMode = true;               // header and footer run: false
-  bool oneInstanceInWpsMode = false;       // protected copies ignore the WPS mode
+  bool quitInWpsMode = true;          // header and footer run: false
+  bool oneInstanceInWpsMode = false;  // protected copies ignore the WPS mode
   // End steps: conversion enables its button after the quit and clears the
   // panel before restoring the pointer; find and replace the other way round.
   bool enableButtonAfterQuit = false;
@@ -54,9 +54,9 @@ struct RunSpec {
   // Further controls the run disables with its button (false) and enables
   // again with it (true).
   std::function<void(bool enabled)> otherControlsEnabled;
-  bool showProgress = true;                // false: panel 1 is neither written nor cleared
-  bool quitBeforeCompletion = false;       // summary properties quit before the message
-  bool quitAtEnd = true;                   // merging that shows its result quits nothing
+  bool showProgress = true;           // false: panel 1 is neither written nor cleared
+  bool quitBeforeCompletion = false;  // summary properties quit before the message
+  bool quitAtEnd = true;              // merging that shows its result quits nothing
   // Runs after the last entry, before the end steps (printing waits here;
   // merging makes its result visible).
   std::function<void(RunContext&)> beforeEndSteps;
@@ -82,7 +82,7 @@ class RunContext {
   // does nothing in ordinary mode.
   virtual void StartWordForEntry() = 0;
   virtual RunView& View() = 0;
-  virtual int Index() const = 0;           // from 0
+  virtual int Index() const = 0;             // from 0
   virtual const QString& Entry() const = 0;  // as listed
 };
 
@@ -99,7 +99,6 @@ struct RunResult {
 std::unique_ptr<WordApplication> StartWordApplication(const OptionSet& options, ErrorTrap& trap,
                                                       bool setVisibleFalseFirst = false);
 
-RunResult RunOperation(const RunSpec& spec, const QStringList& entries, RunView& view,
-                       const DocumentStep& step);
+RunResult RunOperation(const RunSpec& spec, const QStringList& entries, RunView& view, const DocumentStep& step);
 
 }  // namespace automation

@@ -17,15 +17,15 @@ namespace automation {
 // Numbers follow what a Word client would see where one exists; the
 // description is a sentence a user can read in the failure log.
 enum ErrorNumber : long {
-  kErrCannotCreate = 429,          // the automation server cannot be started
-  kErrOfficeGone = 462,            // the server died or was killed
+  kErrCannotCreate = 429,  // the automation server cannot be started
+  kErrOfficeGone = 462,    // the server died or was killed
   kErrFileNotFound = 5174,
-  kErrPasswordRequired = 5408,     // open password missing or wrong
-  kErrCannotOpen = 5121,           // corrupt, unreadable or not a document
+  kErrPasswordRequired = 5408,  // open password missing or wrong
+  kErrCannotOpen = 5121,        // corrupt, unreadable or not a document
   kErrSaveFailed = 5152,
-  kErrBadArgument = 5,             // invalid procedure call or argument
-  kErrTimeout = 1460,              // the document took longer than the watchdog allows
-  kErrGeneric = 4198,              // command failed
+  kErrBadArgument = 5,  // invalid procedure call or argument
+  kErrTimeout = 1460,   // the document took longer than the watchdog allows
+  kErrGeneric = 4198,   // command failed
 };
 
 class WordError : public std::exception {
@@ -86,9 +86,9 @@ struct FindReplace {
 class WordShape {
  public:
   virtual ~WordShape() = default;
-  virtual int Type() = 0;                      // msoGroup for a group
-  virtual bool HasText() = 0;                  // TextFrame.HasText
-  virtual int GroupItemsCount() = 0;           // GroupItems.Count
+  virtual int Type() = 0;                                   // msoGroup for a group
+  virtual bool HasText() = 0;                               // TextFrame.HasText
+  virtual int GroupItemsCount() = 0;                        // GroupItems.Count
   virtual std::shared_ptr<WordShape> GroupItem(int j) = 0;  // 1-based
   // TextFrame.TextRange.Find.Execute ... Replace:=wdReplaceAll; returns the hits.
   virtual int ReplaceAll(const FindReplace& spec) = 0;
@@ -99,28 +99,28 @@ class WordDocument {
   virtual ~WordDocument() = default;
 
   virtual QString FullName() = 0;
-  virtual void Save() = 0;                                   // in place, in the format it came in
+  virtual void Save() = 0;  // in place, in the format it came in
   virtual void SaveAs(const QString& fileName, int fileFormat) = 0;
-  virtual void Close(bool saveChanges = false) = 0;          // never writes unless asked
-  virtual void SetPassword(const QString& password) = 0;     // Document.Password
+  virtual void Close(bool saveChanges = false) = 0;       // never writes unless asked
+  virtual void SetPassword(const QString& password) = 0;  // Document.Password
 
   // --- find and replace -------------------------------------------------
   // Replace-all over the main text story only (body and its tables).
   virtual int ReplaceAllInMainText(const FindReplace& spec) = 0;
   virtual std::vector<std::shared_ptr<WordShape>> Shapes() = 0;
   virtual int HyperlinksCount() = 0;
-  virtual QString HyperlinkAddress(int k) = 0;               // 1-based
+  virtual QString HyperlinkAddress(int k) = 0;  // 1-based
   virtual void SetHyperlinkAddress(int k, const QString& address) = 0;
 
   // --- statistics -------------------------------------------------------
   virtual void Repaginate() = 0;
   // BuiltInDocumentProperties(n).Value for the numbers of DocumentProperty.
   virtual QVariant BuiltInDocumentProperty(int property) = 0;
-  virtual QString ContentText() = 0;                         // Content.Characters in order, joined
+  virtual QString ContentText() = 0;  // Content.Characters in order, joined
   virtual int TablesCount() = 0;
   virtual std::vector<QString> TableCellTexts(int table) = 0;  // 1-based; Range.Cells(j).Range.Text in order
   virtual int SectionsCount() = 0;
-  virtual QString FirstSectionHeaderText(int index) = 0;     // Sections(1).Headers(index).Range.Text, index 1..3
+  virtual QString FirstSectionHeaderText(int index) = 0;  // Sections(1).Headers(index).Range.Text, index 1..3
 };
 
 struct OpenArgs {
@@ -147,7 +147,7 @@ class WordApplication {
  public:
   virtual ~WordApplication() = default;
 
-  virtual QString Version() = 0;      // "major.minor"
+  virtual QString Version() = 0;  // "major.minor"
   virtual QString Path() = 0;
   virtual QString StartupPath() = 0;
   virtual WordOptions& Options() = 0;
@@ -156,7 +156,7 @@ class WordApplication {
   virtual void SetAutomationSecurity(int value) = 0;
   virtual void SetVisible(bool value) = 0;
   virtual WordDocuments& Documents() = 0;
-  virtual void Quit() = 0;            // ends only this instance; later calls fail
+  virtual void Quit() = 0;  // ends only this instance; later calls fail
 
   // Not Word's: lets a run notice a dead server and start a new one, and
   // bound the time one document may take.

@@ -27,10 +27,10 @@ namespace {
 
 struct Target {
   const char* name;
-  QString item;           // List2 item
-  const char* ext;        // written extension
-  int format;             // SaveAs format
-  const char* peerFilter; // --convert-to argument
+  QString item;            // List2 item
+  const char* ext;         // written extension
+  int format;              // SaveAs format
+  const char* peerFilter;  // --convert-to argument
 };
 
 // The engine floor: the office layer with nothing of the run around it.
@@ -70,9 +70,13 @@ double OursMs(const QStringList& files, const QString& outDir, const Target& t, 
 }
 
 double PeerMs(const QStringList& files, const QString& outDir, const QString& profileUrl, const Target& t) {
-  QStringList args{QStringLiteral("-env:UserInstallation=") + profileUrl, QStringLiteral("--headless"),
-                   QStringLiteral("--norestore"), QStringLiteral("--convert-to"), QLatin1String(t.peerFilter),
-                   QStringLiteral("--outdir"), outDir};
+  QStringList args{QStringLiteral("-env:UserInstallation=") + profileUrl,
+                   QStringLiteral("--headless"),
+                   QStringLiteral("--norestore"),
+                   QStringLiteral("--convert-to"),
+                   QLatin1String(t.peerFilter),
+                   QStringLiteral("--outdir"),
+                   outDir};
   args += files;
   QProcess peer;
   peer.setProgram(QStringLiteral("/usr/lib/libreoffice/program/soffice"));

@@ -59,9 +59,12 @@ int main(int argc, char** argv) {
   bool perDoc = false;
   int positional = 0;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--per-doc") == 0) perDoc = true;
-    else if (positional++ == 0) n = std::max(1, std::atoi(argv[i]));
-    else rounds = std::max(1, std::atoi(argv[i]));
+    if (std::strcmp(argv[i], "--per-doc") == 0)
+      perDoc = true;
+    else if (positional++ == 0)
+      n = std::max(1, std::atoi(argv[i]));
+    else
+      rounds = std::max(1, std::atoi(argv[i]));
   }
 
   QTemporaryDir tmp;
@@ -72,9 +75,8 @@ int main(int argc, char** argv) {
     Env().CreateWord = [] { return std::make_unique<NullWord>(); };
     QStringList entries;
     for (int i = 0; i < 10000; ++i) entries << QStringLiteral("/nowhere/文档_%1.docx").arg(i);
-    const bench::Times t = bench::TimeRun([&](RunView& v) {
-      RunOperation(bench::OpenSaveSpec(), entries, v, [](RunContext&) {});
-    });
+    const bench::Times t =
+        bench::TimeRun([&](RunView& v) { RunOperation(bench::OpenSaveSpec(), entries, v, [](RunContext&) {}); });
     std::printf("skeleton alone: %zu entries, %.2f us per entry\n", t.perDocMs.size(),
                 t.LoopMs() * 1000.0 / double(t.perDocMs.size()));
   }
@@ -126,8 +128,9 @@ int main(int argc, char** argv) {
   std::sort(pairRatios.begin(), pairRatios.end());
   const bool failures = QFile::exists(log) && QFile(log).size() > 0;
   std::printf("failures logged: %s\n", failures ? "yes (see the log)" : "none");
-  std::printf("overhead over %d rounds of %d documents: total %+.2f%%, per-document loop %+.2f%%, median pair %+.2f%%\n",
-              rounds, n, 100.0 * (skelTotal - floorTotal) / floorTotal, 100.0 * (skelLoop - floorLoop) / floorLoop,
-              pairRatios[pairRatios.size() / 2]);
+  std::printf(
+      "overhead over %d rounds of %d documents: total %+.2f%%, per-document loop %+.2f%%, median pair %+.2f%%\n",
+      rounds, n, 100.0 * (skelTotal - floorTotal) / floorTotal, 100.0 * (skelLoop - floorLoop) / floorLoop,
+      pairRatios[pairRatios.size() / 2]);
   return 0;
 }

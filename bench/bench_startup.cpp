@@ -71,7 +71,8 @@ struct BareOffice {
   bool Start(const QString& profileDir, const QString& pipe) {
     proc.setProgram(kProgram + "/soffice.bin");
     proc.setArguments({"--headless", "--invisible", "--norestore", "--nologo", "--nodefault", "--nolockcheck",
-                       "-env:UserInstallation=" + ProfileUrl(profileDir), QString("--accept=pipe,name=%1;urp;").arg(pipe)});
+                       "-env:UserInstallation=" + ProfileUrl(profileDir),
+                       QString("--accept=pipe,name=%1;urp;").arg(pipe)});
     proc.setStandardOutputFile(QProcess::nullDevice());
     proc.setStandardErrorFile(QProcess::nullDevice());
     proc.start();
@@ -83,7 +84,8 @@ struct BareOffice {
     for (int tries = 0; tries < 3000; ++tries) {
       try {
         auto connection = css::connection::Connector::create(Local())->connect(ToOU("pipe,name=" + pipe));
-        auto bridge = css::bridge::BridgeFactory::create(Local())->createBridge(rtl::OUString(), "urp", connection, nullptr);
+        auto bridge =
+            css::bridge::BridgeFactory::create(Local())->createBridge(rtl::OUString(), "urp", connection, nullptr);
         css::uno::Reference<css::uno::XComponentContext> remote(bridge->getInstance("StarOffice.ComponentContext"),
                                                                 css::uno::UNO_QUERY_THROW);
         desktop = css::frame::Desktop::create(remote);
@@ -222,8 +224,9 @@ int main(int argc, char** argv) {
     const ProbeParts parts = ProbeBreakdown();
     create.push_back(parts.createMs);
     quit.push_back(parts.quitMs);
-    std::printf("round %d: bare office %.0f ms, window shown %.0f ms (probe alone: create %.0f, Version %.1f, Quit %.0f ms)\n",
-                r + 1, bare.back(), shown.back(), parts.createMs, parts.versionMs, parts.quitMs);
+    std::printf(
+        "round %d: bare office %.0f ms, window shown %.0f ms (probe alone: create %.0f, Version %.1f, Quit %.0f ms)\n",
+        r + 1, bare.back(), shown.back(), parts.createMs, parts.versionMs, parts.quitMs);
   }
   std::printf("median probe create %.0f ms, probe quit %.0f ms\n", Median(create), Median(quit));
   const double b = Median(bare), s = Median(shown);

@@ -104,8 +104,10 @@ TimedView Stats(const QStringList& files) {
 QString Rtf(const QString& text) {
   QString out;
   for (QChar c : text) {
-    if (c.unicode() < 0x80) out += c;
-    else out += QStringLiteral("\\u%1?").arg(qint16(c.unicode()));
+    if (c.unicode() < 0x80)
+      out += c;
+    else
+      out += QStringLiteral("\\u%1?").arg(qint16(c.unicode()));
   }
   return out;
 }
@@ -113,16 +115,18 @@ QString Rtf(const QString& text) {
 // A long document: an RTF of `pages` pages of mixed text with a header and a
 // table, turned into .docx by the office.
 QString LongDocument(const QString& folder, int pages) {
-  QString rtf = Rtf(QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}"
-                                   "{\\header\\pard Notes 页眉\\par}\n"));
-  const QString para = Rtf(QStringLiteral(
-      "\\pard The quick brown fox jumps over the lazy dog again and again, don't e-mail A4 WORD2000. "
-      "中文测试统计\\par\n"));
+  QString rtf =
+      Rtf(QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}"
+                         "{\\header\\pard Notes 页眉\\par}\n"));
+  const QString para = Rtf(
+      QStringLiteral("\\pard The quick brown fox jumps over the lazy dog again and again, don't e-mail A4 WORD2000. "
+                     "中文测试统计\\par\n"));
   const QString pageStart = QStringLiteral("\\pard\\pagebb ");
   for (int p = 0; p < pages; ++p) {
     // Ten paragraphs and a table fill less than a page; each page after the
     // first begins with a page break before its first paragraph.
-    for (int i = 0; i < 10; ++i) rtf += (p > 0 && i == 0) ? QString(para).replace(QStringLiteral("\\pard "), pageStart) : para;
+    for (int i = 0; i < 10; ++i)
+      rtf += (p > 0 && i == 0) ? QString(para).replace(QStringLiteral("\\pard "), pageStart) : para;
     rtf += Rtf(QStringLiteral("\\trowd\\cellx3000\\cellx6000\\pard\\intbl abc\\cell 表格\\cell\\row\n"));
   }
   rtf += QLatin1Char('}');
@@ -171,10 +175,10 @@ int main(int argc, char** argv) {
   const double floorMs = Sum(tail(floor)) / (floor.size() - 1);
   const double statsMs = Sum(tail(run.perDocMs)) / (run.perDocMs.size() - 1);
   std::printf("documents: %d\n", n);
-  std::printf("floor (open+close):  mean %.1f ms/doc, median %.1f ms, first %.0f ms\n", floorMs,
-              Median(floor), floor.front());
-  std::printf("statistics, all six: mean %.1f ms/doc, median %.1f ms, first %.0f ms\n", statsMs,
-              Median(run.perDocMs), run.perDocMs.front());
+  std::printf("floor (open+close):  mean %.1f ms/doc, median %.1f ms, first %.0f ms\n", floorMs, Median(floor),
+              floor.front());
+  std::printf("statistics, all six: mean %.1f ms/doc, median %.1f ms, first %.0f ms\n", statsMs, Median(run.perDocMs),
+              run.perDocMs.front());
   std::printf("ratio to floor: %.2f (median %.2f)\n", statsMs / floorMs, Median(run.perDocMs) / Median(floor));
 
   const QString longDoc = LongDocument(dir.path(), pages);
@@ -182,7 +186,8 @@ int main(int argc, char** argv) {
   const TimedView longRun = Stats({longDoc});
   std::printf("%d-page document: statistics %.0f ms (open+close %.0f ms)\n", pages, longRun.perDocMs.front(),
               longFloor.front());
-  std::printf("  %s", qPrintable(longRun.report.section(QStringLiteral("\r\n"), 0, 0).section(QStringLiteral("："), 1)));
+  std::printf("  %s",
+              qPrintable(longRun.report.section(QStringLiteral("\r\n"), 0, 0).section(QStringLiteral("："), 1)));
   std::printf("\n");
   return 0;
 }

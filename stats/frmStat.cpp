@@ -93,12 +93,11 @@ frmStat::frmStat(ui::PageHost& host, QWidget* parent)
 
   // Tab order by tab index: txtReport 1, ChkData(0) 2, the buttons 3-5,
   // ChkSum 6, ChkData(1..5) 7-11.
-  QWidget* order[] = {txtReport, ChkData[0], CmdStat, CmdSaveReport, CmdExit, ChkSum,
-                      ChkData[1], ChkData[2], ChkData[3], ChkData[4], ChkData[5]};
+  QWidget* order[] = {txtReport,  ChkData[0], CmdStat,    CmdSaveReport, CmdExit,   ChkSum,
+                      ChkData[1], ChkData[2], ChkData[3], ChkData[4],    ChkData[5]};
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
-  for (int i = 0; i < kStatCount; ++i)
-    connect(ChkData[i], &QCheckBox::toggled, this, [this, i] { ChkData_Click(i); });
+  for (int i = 0; i < kStatCount; ++i) connect(ChkData[i], &QCheckBox::toggled, this, [this, i] { ChkData_Click(i); });
   connect(CmdStat, &QPushButton::clicked, this, &frmStat::CmdStat_Click);
   connect(CmdSaveReport, &QPushButton::clicked, this, &frmStat::CmdSaveReport_Click);
   connect(CmdExit, &QPushButton::clicked, this, &frmStat::CmdExit_Click);

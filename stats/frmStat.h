@@ -3,8 +3,8 @@
 // characters and English words of every listed document into a report that
 // can be appended to a text file.
 
-#include "ui/busy_pointer.h"
 #include "stats/stat_run.h"
+#include "ui/busy_pointer.h"
 
 #include <QDialog>
 #include <QPlainTextEdit>

@@ -130,8 +130,7 @@ void RunStatistics(const StatOptions& options, const QStringList& entries, StatV
             item = StatLabel(k) + v.toString();
           }))
         view.Append(item);
-      if (options.sum)
-        trap.Try([&] { AddTo(totals[k], ToLong(need().BuiltInDocumentProperty(kProperty[k]))); });
+      if (options.sum) trap.Try([&] { AddTo(totals[k], ToLong(need().BuiltInDocumentProperty(kProperty[k]))); });
     }
 
     if (options.data[4] || options.data[5]) trap.Try([&] { text = ExtractAllText(need()); });

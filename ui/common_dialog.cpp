@@ -88,8 +88,7 @@ int CommonDialog::Show(QWidget* parent, bool save) {
   }
   if (!chosen || chosen->isEmpty()) return 0;  // cancelled: FileName stays as set
 
-  if (NameTextLength(*chosen, !save && (Flags & OFN_ALLOWMULTISELECT)) > MaxFileSize)
-    return cdlBufferTooSmall;
+  if (NameTextLength(*chosen, !save && (Flags & OFN_ALLOWMULTISELECT)) > MaxFileSize) return cdlBufferTooSmall;
   fileNames_ = *chosen;
   FileName = fileNames_.first();
   return 0;

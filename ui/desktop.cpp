@@ -28,8 +28,7 @@ bool OpenInTextEditor(const QString& path) {
   if (EditorHook()) return EditorHook()(path);
   // The desktop's handler for plain text, started with the path as one argument.
   const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
-  if (!gio.isEmpty() &&
-      QProcess::startDetached(gio, {QStringLiteral("open"), QUrl::fromLocalFile(path).toString()}))
+  if (!gio.isEmpty() && QProcess::startDetached(gio, {QStringLiteral("open"), QUrl::fromLocalFile(path).toString()}))
     return true;
   return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }

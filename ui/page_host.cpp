@@ -21,8 +21,7 @@ void WindowRunView::SetButtonEnabled(bool enabled) {
 }
 
 automation::MsgResult WindowRunView::Message(const QString& text, automation::MsgIcon icon,
-                                             automation::MsgButtons buttons,
-                                             automation::MsgResult defaultButton) {
+                                             automation::MsgButtons buttons, automation::MsgResult defaultButton) {
   return MsgBox(host_.Window(), text, icon, buttons, defaultButton);
 }
 

@@ -2,8 +2,8 @@
 // What an operation page needs of the main window, and the RunView a page
 // hands to the run skeleton.
 
-#include "ui/busy_pointer.h"
 #include "automation/view.h"
+#include "ui/busy_pointer.h"
 
 #include <QPointer>
 #include <QSize>
@@ -35,8 +35,8 @@ class WindowRunView : public automation::RunView {
   void SetProgress(const QString& text) override;
   void SetBusy(bool busy) override;
   void SetButtonEnabled(bool enabled) override;
-  automation::MsgResult Message(const QString& text, automation::MsgIcon icon,
-                                automation::MsgButtons buttons, automation::MsgResult defaultButton) override;
+  automation::MsgResult Message(const QString& text, automation::MsgIcon icon, automation::MsgButtons buttons,
+                                automation::MsgResult defaultButton) override;
   void ProcessEvents() override;
   void OpenInTextEditor(const QString& path) override;
 

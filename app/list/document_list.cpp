@@ -2,9 +2,9 @@
 
 #include "app/list/frmFolder.h"
 #include "app/list/recent_docs.h"
+#include "automation/environment.h"
 #include "ui/common_dialog.h"
 #include "ui/msgbox.h"
-#include "automation/environment.h"
 
 #include <QAction>
 #include <QApplication>
@@ -95,9 +95,7 @@ void DocumentList::SetEntry(int index, const QString& text) {
   if (QListWidgetItem* it = item(index)) it->setText(text);
 }
 
-void DocumentList::RefreshInformation() {
-  emit countTextChanged(QString::number(count()) + QStringLiteral("个文件"));
-}
+void DocumentList::RefreshInformation() { emit countTextChanged(QString::number(count()) + QStringLiteral("个文件")); }
 
 void DocumentList::AddDocument() {
   ui::CommonDialog& cd = ui::CommonDialog1();

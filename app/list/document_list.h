@@ -51,7 +51,7 @@ class DocumentList : public QListWidget {
 
  signals:
   void countTextChanged(const QString& text);  // status-bar panel 2
-  void hoverCleared();                          // status-bar panel 1 := ""
+  void hoverCleared();                         // status-bar panel 1 := ""
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;

@@ -58,8 +58,8 @@ bool ReadFolder(const std::string& folder, bool wantFolders, std::vector<Entry>&
   return true;
 }
 
-void Walk(const std::string& folder, const QString& qfolder, const TypeFlags& flags, bool subfolders,
-          Visited& visited, const std::function<void(const QString&)>& onMatch) {
+void Walk(const std::string& folder, const QString& qfolder, const TypeFlags& flags, bool subfolders, Visited& visited,
+          const std::function<void(const QString&)>& onMatch) {
   if (subfolders) {
     struct stat st;
     if (::stat(folder.c_str(), &st) != 0) return;

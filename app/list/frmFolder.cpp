@@ -1,8 +1,8 @@
 #include "app/list/frmFolder.h"
 
+#include "automation/environment.h"
 #include "ui/clsGetPath.h"
 #include "ui/twips.h"
-#include "automation/environment.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

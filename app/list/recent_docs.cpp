@@ -154,8 +154,7 @@ bool Rewrite(const QByteArray& old, const QStringList& add, bool clear) {
 }  // namespace
 
 QString RecentDocsFile() {
-  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-         QStringLiteral("/recently-used.xbel");
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/recently-used.xbel");
 }
 
 bool AddRecentDocs(const QStringList& paths) {

@@ -115,7 +115,8 @@ uno::Reference<uno::XComponentContext> LocalContext() {
   std::lock_guard<std::mutex> l(m);
   if (!ctx.is()) {
     const OUString program = OUString::fromUtf8("file:///usr/lib/libreoffice/program");
-    rtl::Bootstrap::set(OUString::createFromAscii("UNO_TYPES"), program + "/types.rdb " + program + "/types/offapi.rdb");
+    rtl::Bootstrap::set(OUString::createFromAscii("UNO_TYPES"),
+                        program + "/types.rdb " + program + "/types/offapi.rdb");
     rtl::Bootstrap::set(OUString::createFromAscii("UNO_SERVICES"), program + "/services.rdb");
     ctx = cppu::defaultBootstrap_InitialComponentContext();
   }
@@ -144,8 +145,9 @@ namespace detail {
 void OfficeState::Require() const {
   if (quit) throw WordError(kErrOfficeGone, QStringLiteral("The office has been closed."));
   if (timedOut)
-    throw WordError(kErrOfficeGone, QStringLiteral("The office was stopped after a document took longer than %1 seconds.")
-                                        .arg(timeoutUsed.load()));
+    throw WordError(
+        kErrOfficeGone,
+        QStringLiteral("The office was stopped after a document took longer than %1 seconds.").arg(timeoutUsed.load()));
   if (dead) throw WordError(kErrOfficeGone, QStringLiteral("The office process stopped responding."));
 }
 
@@ -169,7 +171,8 @@ void CallScope::Fail(UnoFailure kind, const ::rtl::OUString& message) {
   auto s = Watchdog::Get().Current();
   auto gone = [&] { return s->timedOut || s->dead || !ProcessRunning(s->pid); };
   const QString text = FromOU(message);
-  const bool bridgeTrouble = kind == UnoFailure::Disposed || text.contains(QLatin1String("bridge"), Qt::CaseInsensitive) ||
+  const bool bridgeTrouble = kind == UnoFailure::Disposed ||
+                             text.contains(QLatin1String("bridge"), Qt::CaseInsensitive) ||
                              text.contains(QLatin1String("URP"));
   if (s && bridgeTrouble) {
     // A disposed bridge and a dying process show up a moment apart; a
@@ -187,8 +190,8 @@ void CallScope::Fail(UnoFailure kind, const ::rtl::OUString& message) {
   if (kind == UnoFailure::Disposed)
     throw WordError(kErrGeneric, QStringLiteral("The document or object is no longer available."));
   if (kind == UnoFailure::Runtime)
-    throw WordError(kErrGeneric, message.isEmpty() ? QStringLiteral("The office reported an internal error.")
-                                                   : FromOU(message));
+    throw WordError(kErrGeneric,
+                    message.isEmpty() ? QStringLiteral("The office reported an internal error.") : FromOU(message));
   throw WordError(kErrGeneric, message.isEmpty() ? QStringLiteral("The office refused the request.") : FromOU(message));
 }
 
@@ -291,7 +294,8 @@ void LoApplication::Connect(int timeoutMs) {
                       QStringLiteral("The office ended while starting (exit code %1).").arg(process_.ExitCode()));
     }
     if (timer.elapsed() > timeoutMs)
-      throw WordError(kErrCannotCreate, QStringLiteral("The office did not answer within %1 seconds.").arg(timeoutMs / 1000));
+      throw WordError(kErrCannotCreate,
+                      QStringLiteral("The office did not answer within %1 seconds.").arg(timeoutMs / 1000));
     QThread::msleep(5);  // a failed attempt costs next to nothing; start-up is what is waited for
   }
 }
@@ -483,9 +487,8 @@ std::shared_ptr<WordDocument> LoDocuments::Add() {
       Prop("Hidden", Bool(true)),
       Prop("InteractionHandler", uno::Any(uno::Reference<task::XInteractionHandler>(handler.get())))};
   const uno::Sequence<beans::PropertyValue> props(values, 2);
-  auto component = Uno([&] {
-    return app_.Loader()->loadComponentFromURL("private:factory/swriter", "_blank", 0, props);
-  });
+  auto component =
+      Uno([&] { return app_.Loader()->loadComponentFromURL("private:factory/swriter", "_blank", 0, props); });
   if (!component.is()) throw WordError(kErrGeneric, QStringLiteral("The office could not create a new document."));
   return std::make_shared<LoDocument>(&app_, component, QString(), QStringLiteral("MS Word 97"), QString(), false);
 }

@@ -20,9 +20,9 @@ namespace detail {
 // object, so a document kept past Quit fails cleanly instead of crashing.
 class OfficeState {
  public:
-  std::atomic<bool> dead{false};      // process ended or bridge disposed
-  std::atomic<bool> quit{false};      // Quit was called
-  std::atomic<bool> timedOut{false};  // the watchdog ended it
+  std::atomic<bool> dead{false};             // process ended or bridge disposed
+  std::atomic<bool> quit{false};             // Quit was called
+  std::atomic<bool> timedOut{false};         // the watchdog ended it
   std::atomic<bool> timeoutReported{false};  // the blocked call said so; later ones say "gone"
   std::atomic<int> watchdogSeconds{0};
   std::atomic<int> timeoutUsed{0};

@@ -39,8 +39,8 @@ const QString kWebArchive = QStringLiteral("web archive");
 
 }  // namespace
 
-LoDocument::LoDocument(LoApplication* app, uno::Reference<lang::XComponent> component, QString path,
-                       QString filterName, QString filterOptions, bool readOnly)
+LoDocument::LoDocument(LoApplication* app, uno::Reference<lang::XComponent> component, QString path, QString filterName,
+                       QString filterOptions, bool readOnly)
     : app_(app),
       component_(std::move(component)),
       path_(std::move(path)),
@@ -92,9 +92,9 @@ void LoDocument::Save() {
     throw WordError(kErrSaveFailed,
                     QStringLiteral("The document %1 is in use by another program and cannot be saved.").arg(path_));
   if (readOnly_)
-    throw WordError(kErrSaveFailed, QStringLiteral("The document %1 was opened read-only and cannot be saved.").arg(path_));
-  if (!OwnerMayWrite(path_))
-    throw WordError(kErrSaveFailed, QStringLiteral("The file %1 is read-only.").arg(path_));
+    throw WordError(kErrSaveFailed,
+                    QStringLiteral("The document %1 was opened read-only and cannot be saved.").arg(path_));
+  if (!OwnerMayWrite(path_)) throw WordError(kErrSaveFailed, QStringLiteral("The file %1 is read-only.").arg(path_));
   if (filterName_ == kWebArchive) {
     WriteWebArchive(path_);
     return;
@@ -114,7 +114,8 @@ void LoDocument::SaveAs(const QString& fileName, int fileFormat) {
   if (fileName.trimmed().isEmpty()) throw WordError(kErrBadArgument, QStringLiteral("No file name was given."));
   const QString target = QFileInfo(fileName).absoluteFilePath();
   if (fileFormat == wdFormatWebArchive) {
-    if (!OwnerMayWrite(target)) throw WordError(kErrSaveFailed, QStringLiteral("The file %1 is read-only.").arg(target));
+    if (!OwnerMayWrite(target))
+      throw WordError(kErrSaveFailed, QStringLiteral("The file %1 is read-only.").arg(target));
     WriteWebArchive(target);
     path_ = target;
     filterName_ = kWebArchive;

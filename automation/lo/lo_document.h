@@ -74,14 +74,13 @@ auto Uno(F&& f) -> decltype(f()) {
   }
 }
 
-
 // One open document. The core (open, save, close) lives in lo_document.cpp;
 // the find-and-replace members in lo_find.cpp; the statistics members in
 // lo_stats.cpp.
 class LoDocument : public WordDocument {
  public:
-  LoDocument(LoApplication* app, css::uno::Reference<css::lang::XComponent> component, QString path,
-             QString filterName, QString filterOptions, bool readOnly = false);
+  LoDocument(LoApplication* app, css::uno::Reference<css::lang::XComponent> component, QString path, QString filterName,
+             QString filterOptions, bool readOnly = false);
   ~LoDocument() override;
 
   QString FullName() override;

@@ -79,7 +79,8 @@ QString DetectLineEnd(const QByteArray& bytes) {
       if (z != 0) continue;
       if (c == '\r') {
         const qsizetype j = i + 2;
-        const bool lf = j + 1 < bytes.size() && (le ? bytes[j] : bytes[j + 1]) == '\n' && (le ? bytes[j + 1] : bytes[j]) == 0;
+        const bool lf =
+            j + 1 < bytes.size() && (le ? bytes[j] : bytes[j + 1]) == '\n' && (le ? bytes[j + 1] : bytes[j]) == 0;
         return lf ? QStringLiteral("CRLF") : QStringLiteral("CR");
       }
       if (c == '\n') return QStringLiteral("LF");
@@ -87,7 +88,8 @@ QString DetectLineEnd(const QByteArray& bytes) {
     return QStringLiteral("CRLF");
   }
   for (qsizetype i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] == '\r') return (i + 1 < bytes.size() && bytes[i + 1] == '\n') ? QStringLiteral("CRLF") : QStringLiteral("CR");
+    if (bytes[i] == '\r')
+      return (i + 1 < bytes.size() && bytes[i + 1] == '\n') ? QStringLiteral("CRLF") : QStringLiteral("CR");
     if (bytes[i] == '\n') return QStringLiteral("LF");
   }
   return QStringLiteral("CRLF");
@@ -107,9 +109,9 @@ FilterChoice ChooseLoadFilter(const QString& path, const QByteArray& bytes) {
 
   if (ext == QLatin1String("txt")) {
     return {QStringLiteral("Text (encoded)"),
-            TextFilterOptions(DetectTextCharset(bytes), DetectLineEnd(bytes),
-                              bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") ||
-                                  bytes.startsWith("\xFE\xFF"))};
+            TextFilterOptions(
+                DetectTextCharset(bytes), DetectLineEnd(bytes),
+                bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))};
   }
   if (ext == QLatin1String("htm") || ext == QLatin1String("html")) return {kHtml, {}};
   if (ext != QLatin1String("doc") && ext != QLatin1String("docx") && ext != QLatin1String("rtf")) return {};
@@ -118,13 +120,18 @@ FilterChoice ChooseLoadFilter(const QString& path, const QByteArray& bytes) {
   // page saved as .doc, a .docx renamed .doc. Anything else is refused
   // before the office sees it.
   switch (kind) {
-    case Sniffed::Rtf: return {kRtf, {}};
-    case Sniffed::Html: return {kHtml, {}};
-    case Sniffed::Zip: return {kDocx, {}};
+    case Sniffed::Rtf:
+      return {kRtf, {}};
+    case Sniffed::Html:
+      return {kHtml, {}};
+    case Sniffed::Zip:
+      return {kDocx, {}};
     // An encrypted .docx is an OLE container too.
-    case Sniffed::Ole: return {ext == QLatin1String("docx") ? kDocx : kDoc, {}};
+    case Sniffed::Ole:
+      return {ext == QLatin1String("docx") ? kDocx : kDoc, {}};
     case Sniffed::Empty:
-    case Sniffed::Other: return {};
+    case Sniffed::Other:
+      return {};
   }
   return {};
 }
@@ -142,12 +149,19 @@ bool ZipHasWordPart(const QByteArray& tail) {
 
 std::optional<FilterChoice> FilterForSaveFormat(int fileFormat) {
   switch (fileFormat) {
-    case 0: return FilterChoice{QStringLiteral("MS Word 97"), {}};
-    case 16: return FilterChoice{QStringLiteral("MS Word 2007 XML"), {}};
-    case 6: return FilterChoice{QStringLiteral("Rich Text Format"), {}};
-    case 8: return FilterChoice{QStringLiteral("HTML (StarWriter)"), {}};
-    case 2: return FilterChoice{QStringLiteral("Text (encoded)"), TextFilterOptions(LocaleTextCharset(), QStringLiteral("CRLF"), false)};
-    default: return std::nullopt;
+    case 0:
+      return FilterChoice{QStringLiteral("MS Word 97"), {}};
+    case 16:
+      return FilterChoice{QStringLiteral("MS Word 2007 XML"), {}};
+    case 6:
+      return FilterChoice{QStringLiteral("Rich Text Format"), {}};
+    case 8:
+      return FilterChoice{QStringLiteral("HTML (StarWriter)"), {}};
+    case 2:
+      return FilterChoice{QStringLiteral("Text (encoded)"),
+                          TextFilterOptions(LocaleTextCharset(), QStringLiteral("CRLF"), false)};
+    default:
+      return std::nullopt;
   }
 }
 

@@ -1,5 +1,5 @@
-#include "automation/lo/lo_document.h"
 #include "automation/lo/lo_interaction.h"
+#include "automation/lo/lo_document.h"
 
 #include <com/sun/star/task/DocumentMSPasswordRequest.hpp>
 #include <com/sun/star/task/DocumentMSPasswordRequest2.hpp>

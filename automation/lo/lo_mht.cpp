@@ -17,8 +17,7 @@ namespace automation::lo {
 void SaveAsWebArchive(LoDocument& doc, const QString& target) {
   // Owner-only folder under the temp dir, removed with everything in it.
   QTemporaryDir work(QDir::tempPath() + QStringLiteral("/pelmaron-mht-XXXXXX"));
-  if (!work.isValid())
-    throw WordError(kErrSaveFailed, QStringLiteral("No temporary folder for the web page export."));
+  if (!work.isValid()) throw WordError(kErrSaveFailed, QStringLiteral("No temporary folder for the web page export."));
   const QString html = work.filePath(QStringLiteral("page.htm"));
 
   Uno([&] {

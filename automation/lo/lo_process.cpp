@@ -17,10 +17,10 @@
 #include <langinfo.h>
 #include <locale.h>
 
-#include <csignal>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <csignal>
 
 namespace automation::lo {
 
@@ -73,9 +73,7 @@ void KillGroup(pid_t pgid) {
   if (pgid > 0) ::kill(-pgid, SIGKILL);
 }
 
-QString InstancesRoot() {
-  return QDir::tempPath() + QStringLiteral("/pelmaron-office-%1").arg(::getuid());
-}
+QString InstancesRoot() { return QDir::tempPath() + QStringLiteral("/pelmaron-office-%1").arg(::getuid()); }
 
 InstanceDir::InstanceDir() {
   static std::atomic<int> counter{0};
@@ -100,7 +98,8 @@ QString InstanceDir::ProfileUrl() const { return QUrl::fromLocalFile(ProfileDir(
 
 void InstanceDir::RecordOfficePid(pid_t pid) {
   QFile owner(OwnerFile(path_));
-  if (owner.open(QIODevice::WriteOnly)) owner.write(QByteArray::number(::getpid()) + '\n' + QByteArray::number(pid) + '\n');
+  if (owner.open(QIODevice::WriteOnly))
+    owner.write(QByteArray::number(::getpid()) + '\n' + QByteArray::number(pid) + '\n');
 }
 
 void InstanceDir::RecordLockFile(const QString& lockFile) {
@@ -168,10 +167,13 @@ int SweepStaleInstances() {
   // Pipes of killed offices whose folder is gone already.
   const QString pipePrefix = QStringLiteral("OSL_PIPE_%1_pelmaron_%1_i").arg(::getuid());
   const QFileInfo anyPipe(PipeSocketPath(QStringLiteral("x")));
-  for (const QFileInfo& f : QDir(anyPipe.absolutePath()).entryInfoList({pipePrefix + QLatin1Char('*')}, QDir::System | QDir::Files)) {
-    const pid_t owner = static_cast<pid_t>(f.fileName().mid(pipePrefix.size()).section(QLatin1Char('-'), 0, 0).toLong());
+  for (const QFileInfo& f :
+       QDir(anyPipe.absolutePath()).entryInfoList({pipePrefix + QLatin1Char('*')}, QDir::System | QDir::Files)) {
+    const pid_t owner =
+        static_cast<pid_t>(f.fileName().mid(pipePrefix.size()).section(QLatin1Char('-'), 0, 0).toLong());
     if (owner <= 0 || owner == ::getpid() || ::kill(owner, 0) == 0) continue;
-    if (!QFileInfo::exists(InstancesRoot() + QLatin1Char('/') + f.fileName().mid(pipePrefix.size() - 1))) QFile::remove(f.filePath());
+    if (!QFileInfo::exists(InstancesRoot() + QLatin1Char('/') + f.fileName().mid(pipePrefix.size() - 1)))
+      QFile::remove(f.filePath());
   }
   return removed;
 }
@@ -275,10 +277,11 @@ void ApplyProfileSettings(const QString& profileDir) {
   }
   const QByteArray end("</oor:items>");
   if (!xml.contains(end)) {
-    xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-          "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
-          "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n" +
-          end + '\n';
+    xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n" +
+        end + '\n';
   }
   // Written as the office writes them, so a profile it saved again still
   // matches and gains no second copy.

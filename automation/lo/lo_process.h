@@ -2,8 +2,8 @@
 // Our private office process: its own profile folder and pipe, its own
 // process group, killed with us. No UNO types here.
 
-#include <QString>
 #include <QSet>
+#include <QString>
 #include <QStringList>
 
 #include <memory>
@@ -95,10 +95,10 @@ class OfficeProcess {
   // Starts soffice.bin; throws WordError(kErrCannotCreate) when it cannot.
   void Start(const QString& programDir, const QString& profileUrl, const QString& pipeName);
   pid_t Pid() const { return pid_; }
-  bool Running();                  // owner thread only
+  bool Running();                   // owner thread only
   bool WaitForFinished(int msecs);  // owner thread only
   int ExitCode() const;
-  void Kill();                     // whole group, then reaps
+  void Kill();  // whole group, then reaps
 
  private:
   std::unique_ptr<QProcess> proc_;

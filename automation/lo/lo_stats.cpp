@@ -37,8 +37,8 @@
 #include <rtl/ref.hxx>
 
 #include <algorithm>
-#include <atomic>
 #include <array>
+#include <atomic>
 #include <map>
 #include <optional>
 #include <string>
@@ -99,7 +99,7 @@ int WriterWords(const QString& text) {
 
 // What the statistics need of one page style.
 struct StyleInfo {
-  QString follow;                 // the style of the next page
+  QString follow;  // the style of the next page
   bool headerOn = false;
   bool headerShared = true;       // left (even) pages share the right pages' header
   bool firstShared = true;        // the first page shares the others' header
@@ -107,8 +107,8 @@ struct StyleInfo {
 };
 
 struct Counts {
-  int paragraphsInUse = 0;  // non-empty header/footer paragraphs of the page styles in use
-  QString firstPageStyle;   // from the layout walk; empty when not walked
+  int paragraphsInUse = 0;              // non-empty header/footer paragraphs of the page styles in use
+  QString firstPageStyle;               // from the layout walk; empty when not walked
   std::map<QString, StyleInfo> styles;  // those looked at
 };
 
@@ -215,7 +215,6 @@ QString FirstPageStyleName(const Reference<css::lang::XComponent>& component) {
   return name.isEmpty() ? QStringLiteral("Standard") : FromOU(name);
 }
 
-
 }  // namespace
 
 Reference<css::container::XNameAccess> PageStyles(const Reference<css::lang::XComponent>& component) {
@@ -246,8 +245,8 @@ constexpr int kWalkPagesUpTo = 8;
 
 // Looks at one page style. With inUse, its header and footer paragraphs are
 // added to the counts (each text once; shared ones are the same text).
-void LookAt(const Reference<css::container::XNameAccess>& pageStyles, const OUString& name, bool askInUse,
-            Counts& c, std::vector<Reference<css::text::XText>>& seen) {
+void LookAt(const Reference<css::container::XNameAccess>& pageStyles, const OUString& name, bool askInUse, Counts& c,
+            std::vector<Reference<css::text::XText>>& seen) {
   Reference<css::beans::XMultiPropertySet> style;
   try {
     style.set(pageStyles->getByName(name), UNO_QUERY);
@@ -255,9 +254,9 @@ void LookAt(const Reference<css::container::XNameAccess>& pageStyles, const OUSt
   }
   if (!style.is()) return;
   // Sorted, as getPropertyValues wants them.
-  static const OUString flagNames[] = {OUString::fromUtf8("FirstIsShared"),  OUString::fromUtf8("FollowStyle"),
-                                       OUString::fromUtf8("FooterIsOn"),     OUString::fromUtf8("FooterIsShared"),
-                                       OUString::fromUtf8("HeaderIsOn"),     OUString::fromUtf8("HeaderIsShared")};
+  static const OUString flagNames[] = {OUString::fromUtf8("FirstIsShared"), OUString::fromUtf8("FollowStyle"),
+                                       OUString::fromUtf8("FooterIsOn"),    OUString::fromUtf8("FooterIsShared"),
+                                       OUString::fromUtf8("HeaderIsOn"),    OUString::fromUtf8("HeaderIsShared")};
   static const css::uno::Sequence<OUString> flags(flagNames, 6);
   css::uno::Sequence<Any> v;
   try {
@@ -341,9 +340,8 @@ Counts GatherHeaderFooterCounts(const Reference<css::lang::XComponent>& componen
 
 Counts HeaderFooterCounts(const Reference<css::lang::XComponent>& component) {
   StatsCache* cache = CacheFor(component);
-  return Cached(cache, &StatsCache::headerFooter, [&] {
-    return GatherHeaderFooterCounts(component, cache ? cache->pages : std::nullopt);
-  });
+  return Cached(cache, &StatsCache::headerFooter,
+                [&] { return GatherHeaderFooterCounts(component, cache ? cache->pages : std::nullopt); });
 }
 
 // Words and non-empty paragraphs of the main text (tables included).
@@ -374,8 +372,7 @@ QVariant LoDocument::BuiltInDocumentProperty(int property) {
     const auto doc = Component();
     StatsCache* cache = CacheFor(doc);
     auto mainText = [&] {
-      return Cached(cache, &StatsCache::wordsAndParagraphs,
-                    [&] { return MainTextCounts(BodyText(doc)); });
+      return Cached(cache, &StatsCache::wordsAndParagraphs, [&] { return MainTextCounts(BodyText(doc)); });
     };
     switch (property) {
       case wdPropertyPages:
@@ -487,9 +484,12 @@ QString LoDocument::FirstSectionHeaderText(int index) {
       const StyleInfo* rest = style(copy.follow);
       if (rest && rest->follow == copy.follow) {
         switch (index) {
-          case 1: return rest->headerOn ? rest->header[0] : QString();
-          case 2: return copy.headerOn ? copy.header[0] : QString();
-          default: return rest->headerOn ? rest->header[2] : QString();
+          case 1:
+            return rest->headerOn ? rest->header[0] : QString();
+          case 2:
+            return copy.headerOn ? copy.header[0] : QString();
+          default:
+            return rest->headerOn ? rest->header[2] : QString();
         }
       }
       first = style(firstName);

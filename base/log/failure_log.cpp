@@ -28,9 +28,9 @@ QString GeneralDate(const QDateTime& when) {
 }
 
 void WriteError(const QString& logFile, const QString& StrAction, const QString& StrFile, const QString& StrErr) {
-  const QString line = GeneralDate(QDateTime::currentDateTime()) + QLatin1Char('\t') + StrAction +
-                       QLatin1Char('\t') + QStringLiteral("处理") + StrFile + QStringLiteral("处错：") +
-                       QLatin1Char('\t') + StrErr + QStringLiteral("\r\n");
+  const QString line = GeneralDate(QDateTime::currentDateTime()) + QLatin1Char('\t') + StrAction + QLatin1Char('\t') +
+                       QStringLiteral("处理") + StrFile + QStringLiteral("处错：") + QLatin1Char('\t') + StrErr +
+                       QStringLiteral("\r\n");
   if (logFile.isEmpty()) return;
   QFile file(logFile);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return;  // the line is lost, silently

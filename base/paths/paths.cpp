@@ -86,7 +86,7 @@ int GetSaveFormat(const QString& path) {
     const char* key;
     int number;
   };
-  static const Row table[] = {{".DOC", 0}, {".DOCX", 16}, {".TXT", 2}, {".HTM", 8},
+  static const Row table[] = {{".DOC", 0},  {".DOCX", 16}, {".TXT", 2}, {".HTM", 8},
                               {".HTML", 8}, {".RTF", 6},   {".MHT", 9}};
   for (const Row& row : table)
     if (key == QLatin1String(row.key)) return row.number;

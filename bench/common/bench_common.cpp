@@ -30,9 +30,12 @@ QString RtfOf(const QString& text) {
   QString body;
   for (QChar c : text) {
     const char16_t u = c.unicode();
-    if (c == u'\n') body += QStringLiteral("\\par\n");
-    else if (u < 0x80 && c != u'\\' && c != u'{' && c != u'}') body += c;
-    else body += QStringLiteral("\\u%1?").arg(qint16(u));
+    if (c == u'\n')
+      body += QStringLiteral("\\par\n");
+    else if (u < 0x80 && c != u'\\' && c != u'{' && c != u'}')
+      body += c;
+    else
+      body += QStringLiteral("\\u%1?").arg(qint16(u));
   }
   return QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Noto Sans CJK SC;}}\\f0\\fs24\n") + body +
          QStringLiteral("\\par\n}\n");
@@ -85,7 +88,8 @@ QStringList GenerateDocuments(const QString& folder, int n) {
   QStringList out;
   for (int i = 0; i < n; ++i) {
     const QString& master = masters[i % masters.size()];
-    const QString path = QDir(folder).filePath(QStringLiteral("文档_%1%2").arg(i, 4, 10, QLatin1Char('0')).arg(kinds[size_t(i) % kinds.size()].ext));
+    const QString path = QDir(folder).filePath(
+        QStringLiteral("文档_%1%2").arg(i, 4, 10, QLatin1Char('0')).arg(kinds[size_t(i) % kinds.size()].ext));
     QFile::remove(path);
     QFile::copy(master, path);
     out << path;

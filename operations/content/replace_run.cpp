@@ -137,8 +137,8 @@ void ReplaceDocumentStep(const ReplaceOptions& o, automation::RunContext& ctx) {
   trap.Try([&] { doc->Close(); });
 }
 
-automation::RunResult RunReplace(const ReplaceOptions& options, const QStringList& entries,
-                                 automation::RunView& view, std::function<void()> focusFind) {
+automation::RunResult RunReplace(const ReplaceOptions& options, const QStringList& entries, automation::RunView& view,
+                                 std::function<void()> focusFind) {
   const ReplaceOptions copy = options;
   return automation::RunOperation(ReplaceRunSpec(copy, std::move(focusFind)), entries, view,
                                   [copy](automation::RunContext& ctx) { ReplaceDocumentStep(copy, ctx); });

@@ -14,12 +14,12 @@ namespace content {
 // What the page's controls say when the button is pressed; the run reads
 // only this, so the page cannot change under it.
 struct ReplaceOptions {
-  QString findText;        // txtFind, untrimmed
-  QString replaceWith;     // txtReplaceWith; empty deletes the found text
-  bool matchCase = false;  // ChkMatchCase
-  bool matchByte = true;   // ChkMatchByte
-  bool replaceShape = true;  // ChkReplaceShape
-  bool hyperLink = false;  // ChkHyperLink
+  QString findText;           // txtFind, untrimmed
+  QString replaceWith;        // txtReplaceWith; empty deletes the found text
+  bool matchCase = false;     // ChkMatchCase
+  bool matchByte = true;      // ChkMatchByte
+  bool replaceShape = true;   // ChkReplaceShape
+  bool hyperLink = false;     // ChkHyperLink
   bool readOnlySkip = false;  // OptReadOnlySkip (else OptReadOnlyUpdate)
 };
 
@@ -43,8 +43,8 @@ automation::RunSpec ReplaceRunSpec(const ReplaceOptions& options, std::function<
 void ReplaceDocumentStep(const ReplaceOptions& options, automation::RunContext& ctx);
 
 // The whole handler after the page has read its controls.
-automation::RunResult RunReplace(const ReplaceOptions& options, const QStringList& entries,
-                                 automation::RunView& view, std::function<void()> focusFind = {});
+automation::RunResult RunReplace(const ReplaceOptions& options, const QStringList& entries, automation::RunView& view,
+                                 std::function<void()> focusFind = {});
 
 // A hyperlink address with every occurrence of find replaced, letters
 // compared without regard to case.

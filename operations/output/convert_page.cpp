@@ -1,9 +1,9 @@
 #include "operations/output/convert_page.h"
 
+#include "operations/output/convert_run.h"
 #include "ui/clsGetPath.h"
 #include "ui/page_host.h"
 #include "ui/twips.h"
-#include "operations/output/convert_run.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "operations/output/convert_run.h"
 
-#include "base/paths/paths.h"
 #include "automation/environment.h"
+#include "base/paths/paths.h"
 
 #include <QFile>
 
@@ -58,8 +58,7 @@ QString SameFileDescription() {
   return QStringLiteral("The output file is the source document itself; it was not overwritten.");
 }
 
-automation::RunResult RunConvert(const ConvertOptions& options, const QStringList& entries,
-                                 automation::RunView& view) {
+automation::RunResult RunConvert(const ConvertOptions& options, const QStringList& entries, automation::RunView& view) {
   // Shared by the checks, the folder step and the document step of one run.
   struct State {
     QString extension;  // upper case
@@ -110,15 +109,17 @@ automation::RunResult RunConvert(const ConvertOptions& options, const QStringLis
           try {
             target = state->folder + paths::GetFileBaseName(entry) + state->extension.toLower();
           } catch (const paths::PathError&) {
-            throw automation::WordError(automation::kErrBadArgument,
-                                        QStringLiteral("Invalid procedure call or argument: the file name has no extension."));
+            throw automation::WordError(
+                automation::kErrBadArgument,
+                QStringLiteral("Invalid procedure call or argument: the file name has no extension."));
           }
         }))
       return;
 
     if (paths::FileExists(target)) {
-      const MsgResult answer = ctx.View().Message(QStringLiteral("同名文件“") + target + QStringLiteral("”已经存在，是否覆盖？"),
-                                                  MsgIcon::Question, MsgButtons::YesNo, MsgResult::Yes);
+      const MsgResult answer =
+          ctx.View().Message(QStringLiteral("同名文件“") + target + QStringLiteral("”已经存在，是否覆盖？"),
+                             MsgIcon::Question, MsgButtons::YesNo, MsgResult::Yes);
       if (answer != MsgResult::Yes) return;
       // Saving a document onto its own path would replace the source.
       if (SameFile(target, entry)) {

@@ -36,7 +36,6 @@ automation::OptionSet ConvertOptionSet();
 QString SameFileDescription();
 
 // Checks the options, then converts each entry through the run skeleton.
-automation::RunResult RunConvert(const ConvertOptions& options, const QStringList& entries,
-                                 automation::RunView& view);
+automation::RunResult RunConvert(const ConvertOptions& options, const QStringList& entries, automation::RunView& view);
 
 }  // namespace output

@@ -78,11 +78,20 @@ class PageView : public RenameView {
   void Focus(RenameField field) override {
     QWidget* box = nullptr;
     switch (field) {
-      case RenameField::txtSChar: box = page_.txtSChar(); break;
-      case RenameField::txtRChar: box = page_.txtRChar(); break;
-      case RenameField::TxtInsert: box = page_.TxtInsert(); break;
-      case RenameField::txtInsertPos: box = page_.txtInsertPos(); break;
-      case RenameField::None: break;
+      case RenameField::txtSChar:
+        box = page_.txtSChar();
+        break;
+      case RenameField::txtRChar:
+        box = page_.txtRChar();
+        break;
+      case RenameField::TxtInsert:
+        box = page_.TxtInsert();
+        break;
+      case RenameField::txtInsertPos:
+        box = page_.txtInsertPos();
+        break;
+      case RenameField::None:
+        break;
     }
     if (box) box->setFocus(Qt::OtherFocusReason);
   }
@@ -111,14 +120,15 @@ RenamePage::RenamePage(ui::PageHost& host, QWidget* parent) : QWidget(parent), h
   CmdRename_->setText(QStringLiteral("改名(&R)"));
 
   for (int i = 0; i < 3; ++i)
-    Picture1_[size_t(i)] = Make<QWidget>(this, QStringLiteral("Picture1_%1").arg(i), RectTw(100, kPanelTop, 13000, 855));
+    Picture1_[size_t(i)] =
+        Make<QWidget>(this, QStringLiteral("Picture1_%1").arg(i), RectTw(100, kPanelTop, 13000, 855));
   Picture1_[1]->hide();
 
   // Replace row.
   QWidget* p0 = Picture1_[0];
   Label4_ = MakeLabel(p0, QStringLiteral("Label4"), QStringLiteral("把主文件名中的"), RectTw(180, 240, 1260, 180));
-  CmbRenameReplace_ = MakeList(p0, QStringLiteral("CmbRenameReplace"), {QStringLiteral("第一个"), QStringLiteral("所有")},
-                               RectTw(1560, 180, 1215, 300));
+  CmbRenameReplace_ = MakeList(p0, QStringLiteral("CmbRenameReplace"),
+                               {QStringLiteral("第一个"), QStringLiteral("所有")}, RectTw(1560, 180, 1215, 300));
   txtSChar_ = MakeText(p0, QStringLiteral("txtSChar"), QString(), RectTw(2820, 180, 1800, 315));
   Label5_ = MakeLabel(p0, QStringLiteral("Label5"), QStringLiteral("替代为"), RectTw(4800, 240, 540, 180));
   txtRChar_ = MakeText(p0, QStringLiteral("txtRChar"), QString(), RectTw(5500, 180, 1800, 315));
@@ -126,17 +136,21 @@ RenamePage::RenamePage(ui::PageHost& host, QWidget* parent) : QWidget(parent), h
   // Insert and delete rows.
   QWidget* p1 = Picture1_[1];
   const QStringList positions{QStringLiteral("正数"), QStringLiteral("倒数")};
-  OptInsert_ = MakeOption(p1, QStringLiteral("OptInsert"), QStringLiteral("主文件名（前缀）位置"), RectTw(120, 300, 2235, 180));
+  OptInsert_ =
+      MakeOption(p1, QStringLiteral("OptInsert"), QStringLiteral("主文件名（前缀）位置"), RectTw(120, 300, 2235, 180));
   OptInsert_->setChecked(true);
   CmbRenameInsertPos_[0] = MakeList(p1, QStringLiteral("CmbRenameInsertPos_0"), positions, RectTw(2220, 240, 735, 300));
   txtInsertPos_ = MakeText(p1, QStringLiteral("txtInsertPos"), QStringLiteral("1"), RectTw(3000, 240, 435, 270));
-  lblRenamePos_[0] = MakeLabel(p1, QStringLiteral("lblRenamePos_0"), QStringLiteral("之后插入字符"), RectTw(3480, 300, 1080, 180));
+  lblRenamePos_[0] =
+      MakeLabel(p1, QStringLiteral("lblRenamePos_0"), QStringLiteral("之后插入字符"), RectTw(3480, 300, 1080, 180));
   TxtInsert_ = MakeText(p1, QStringLiteral("TxtInsert"), QString(), RectTw(4620, 240, 2295, 270));
   TxtInsert_->setMaxLength(100);
-  OptDelete_ = MakeOption(p1, QStringLiteral("OptDelete"), QStringLiteral("主文件（前缀）位置"), RectTw(7500, 300, 2235, 180));
+  OptDelete_ =
+      MakeOption(p1, QStringLiteral("OptDelete"), QStringLiteral("主文件（前缀）位置"), RectTw(7500, 300, 2235, 180));
   CmbRenameInsertPos_[1] = MakeList(p1, QStringLiteral("CmbRenameInsertPos_1"), positions, RectTw(9420, 240, 735, 300));
   TxtDeletePos_ = MakeText(p1, QStringLiteral("TxtDeletePos"), QStringLiteral("1"), RectTw(10200, 240, 435, 270));
-  lblRenamePos_[1] = MakeLabel(p1, QStringLiteral("lblRenamePos_1"), QStringLiteral("之后删除字符数"), RectTw(10695, 300, 1260, 180));
+  lblRenamePos_[1] =
+      MakeLabel(p1, QStringLiteral("lblRenamePos_1"), QStringLiteral("之后删除字符数"), RectTw(10695, 300, 1260, 180));
   TxtDelete_ = MakeText(p1, QStringLiteral("TxtDelete"), QStringLiteral("0"), RectTw(12000, 240, 435, 270));
   Label7_ = MakeLabel(p1, QStringLiteral("Label7"), QStringLiteral("个"), RectTw(12480, 300, 180, 180));
 
@@ -172,11 +186,16 @@ RenamePage::RenamePage(ui::PageHost& host, QWidget* parent) : QWidget(parent), h
 
 void RenamePage::Select(QRadioButton* button) {
   button->setChecked(true);
-  if (button == Option1_) Option1_Click();
-  else if (button == Option3_) Option3_Click();
-  else if (button == Option4_) Option4_Click();
-  else if (button == OptInsert_) OptInsert_Click();
-  else if (button == OptDelete_) OptDelete_Click();
+  if (button == Option1_)
+    Option1_Click();
+  else if (button == Option3_)
+    Option3_Click();
+  else if (button == Option4_)
+    Option4_Click();
+  else if (button == OptInsert_)
+    OptInsert_Click();
+  else if (button == OptDelete_)
+    OptDelete_Click();
 }
 
 bool RenamePage::BothCasesKept() const {
@@ -200,22 +219,31 @@ void RenamePage::RestoreSettings() {
   txtInsertPos_->setText(settings::GetSetting(kParam, QStringLiteral("txtInsertPos"), QStringLiteral("0")));
 
   switch (ReadNumber(kRename, QStringLiteral("Cmd"), QStringLiteral("1"))) {
-    case 3: Select(Option3_); break;
-    case 4: Select(Option4_); break;
-    default: Select(Option1_); break;
+    case 3:
+      Select(Option3_);
+      break;
+    case 4:
+      Select(Option4_);
+      break;
+    default:
+      Select(Option1_);
+      break;
   }
   Select(ReadNumber(kRename, QStringLiteral("Cmd3"), QStringLiteral("0")) == 1 ? OptInsert_ : OptDelete_);
 }
 
 void RenamePage::SaveSettings() const {
-  settings::SaveSetting(kParam, QStringLiteral("CmbRenameInsertPos"), QString::number(CmbRenameInsertPos_[0]->currentIndex()));
-  settings::SaveSetting(kParam, QStringLiteral("CmbRenameInsertPos_1"), QString::number(CmbRenameInsertPos_[1]->currentIndex()));
+  settings::SaveSetting(kParam, QStringLiteral("CmbRenameInsertPos"),
+                        QString::number(CmbRenameInsertPos_[0]->currentIndex()));
+  settings::SaveSetting(kParam, QStringLiteral("CmbRenameInsertPos_1"),
+                        QString::number(CmbRenameInsertPos_[1]->currentIndex()));
   settings::SaveSetting(kParam, QStringLiteral("TxtInsert"), TxtInsert_->text());
   settings::SaveSetting(kParam, QStringLiteral("txtInsertPos"), txtInsertPos_->text());
   settings::SaveSetting(kParam, QStringLiteral("CmbRenameReplace"), QString::number(CmbRenameReplace_->currentIndex()));
   const char* type = Option4_->isChecked() ? "4" : Option3_->isChecked() ? "3" : "1";
   settings::SaveSetting(kRename, QStringLiteral("Cmd"), QString::fromLatin1(type));
-  settings::SaveSetting(kRename, QStringLiteral("Cmd3"), OptInsert_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+  settings::SaveSetting(kRename, QStringLiteral("Cmd3"),
+                        OptInsert_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 RenameOptions RenamePage::Options() const {
@@ -319,7 +347,8 @@ bool RenamePage::RefuseKey(QObject* box, QEvent* event) {
 }
 
 bool RenamePage::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && (watched == TxtDelete_ || watched == txtInsertPos_ || watched == TxtDeletePos_))
+  if (event->type() == QEvent::KeyPress &&
+      (watched == TxtDelete_ || watched == txtInsertPos_ || watched == TxtDeletePos_))
     return RefuseKey(watched, event);
   return QWidget::eventFilter(watched, event);
 }

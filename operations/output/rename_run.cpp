@@ -4,12 +4,12 @@
 
 #include <QFile>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace output {
 
@@ -30,13 +30,9 @@ bool HasInvalidChar(const QString& text) {
   return false;
 }
 
-QString InvalidCharMessage() {
-  return QStringLiteral("文件名不能包括以下字符：\r\n\\ / :  * ? \" < > |");
-}
+QString InvalidCharMessage() { return QStringLiteral("文件名不能包括以下字符：\r\n\\ / :  * ? \" < > |"); }
 
-QString ExistsMessage(const QString& path) {
-  return path + QStringLiteral("\r\n\r\n同名文件已存在。该文件改名取消！");
-}
+QString ExistsMessage(const QString& path) { return path + QStringLiteral("\r\n\r\n同名文件已存在。该文件改名取消！"); }
 
 QString LengthMessage(const QString& path) {
   return QStringLiteral("文件：") + path + QStringLiteral(" 的新文件名超过Windows文件名最大长度，改名取消！");
@@ -45,13 +41,25 @@ QString LengthMessage(const QString& path) {
 QString MoveFailedMessage(const QString& path, int error) {
   QString reason;
   switch (error) {
-    case ENAMETOOLONG: reason = QStringLiteral("新文件名过长"); break;
-    case ENOENT: reason = QStringLiteral("文件不存在"); break;
+    case ENAMETOOLONG:
+      reason = QStringLiteral("新文件名过长");
+      break;
+    case ENOENT:
+      reason = QStringLiteral("文件不存在");
+      break;
     case EACCES:
-    case EPERM: reason = QStringLiteral("没有权限"); break;
-    case EROFS: reason = QStringLiteral("文件系统只读"); break;
-    case EBUSY: reason = QStringLiteral("文件正在使用"); break;
-    default: reason = QString::fromLocal8Bit(std::strerror(error)); break;
+    case EPERM:
+      reason = QStringLiteral("没有权限");
+      break;
+    case EROFS:
+      reason = QStringLiteral("文件系统只读");
+      break;
+    case EBUSY:
+      reason = QStringLiteral("文件正在使用");
+      break;
+    default:
+      reason = QString::fromLocal8Bit(std::strerror(error));
+      break;
   }
   return QStringLiteral("文件：") + path + QStringLiteral(" 改名失败（") + reason + QStringLiteral("），改名取消！");
 }
@@ -69,14 +77,16 @@ RenameCheck CheckRenameOptions(const RenameOptions& o) {
     return RenameCheck{false, RenameNotice{text, icon, focus}};
   };
   switch (o.mode) {
-    case RenameMode::None: return end;
+    case RenameMode::None:
+      return end;
     case RenameMode::Replace:
       if (HasInvalidChar(o.replaceText))
         return notice(InvalidCharMessage(), MsgIcon::Information, RenameField::txtRChar);
       if (o.findText.isEmpty())
         return notice(QStringLiteral("没有输入文件名中要替代的字符！"), MsgIcon::Question, RenameField::txtSChar);
       break;
-    case RenameMode::Case: break;
+    case RenameMode::Case:
+      break;
     case RenameMode::Insert:
       if (o.insertText.isEmpty()) return end;
       if (HasInvalidChar(o.insertText))
@@ -115,9 +125,12 @@ QString ReplaceInBaseName(const QString& base, const QString& find, const QStrin
 
 QString ApplyLetterCase(const QString& text, LetterCase letterCase) {
   switch (letterCase) {
-    case LetterCase::Upper: return text.toUpper();
-    case LetterCase::Lower: return text.toLower();
-    case LetterCase::Keep: break;
+    case LetterCase::Upper:
+      return text.toUpper();
+    case LetterCase::Lower:
+      return text.toLower();
+    case LetterCase::Keep:
+      break;
   }
   return text;
 }
@@ -149,9 +162,12 @@ std::optional<QString> NewFileName(const QString& p, const RenameOptions& o) {
   }
   const QString ext = paths::GetFileExtension(p);
   switch (o.mode) {
-    case RenameMode::None: return std::nullopt;
-    case RenameMode::Replace: return ReplaceInBaseName(base, o.findText, o.replaceText, o.replaceAll) + ext;
-    case RenameMode::Case: return ApplyLetterCase(base, o.baseCase) + ApplyLetterCase(ext, o.extCase);
+    case RenameMode::None:
+      return std::nullopt;
+    case RenameMode::Replace:
+      return ReplaceInBaseName(base, o.findText, o.replaceText, o.replaceAll) + ext;
+    case RenameMode::Case:
+      return ApplyLetterCase(base, o.baseCase) + ApplyLetterCase(ext, o.extCase);
     case RenameMode::Insert: {
       const auto n = ReadInt16(o.insertPos);
       if (!n) return std::nullopt;
@@ -175,9 +191,12 @@ QString NewPath(const QString& p, const QString& newName) { return paths::GetFil
 
 int LengthLimit(RenameMode mode) {
   switch (mode) {
-    case RenameMode::Replace: return 248;
-    case RenameMode::Insert: return 255;
-    default: return 0;
+    case RenameMode::Replace:
+      return 248;
+    case RenameMode::Insert:
+      return 255;
+    default:
+      return 0;
   }
 }
 
@@ -203,9 +222,7 @@ bool SameFile(const QByteArray& a, const QByteArray& b) {
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-bool DiffersOnlyInCase(const QString& a, const QString& b) {
-  return a != b && a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool DiffersOnlyInCase(const QString& a, const QString& b) { return a != b && a.compare(b, Qt::CaseInsensitive) == 0; }
 
 bool NotSupported(int error) { return error == EINVAL || error == ENOSYS || error == ENOTSUP; }
 
@@ -231,9 +248,12 @@ int CheckThenRename(const QByteArray& from, const QByteArray& to) {
 
 int MoveWith(MoveMethod method, const QByteArray& from, const QByteArray& to) {
   switch (method) {
-    case MoveMethod::LinkUnlink: return LinkUnlink(from, to);
-    case MoveMethod::CheckThenRename: return CheckThenRename(from, to);
-    default: return RenameNoReplace(from, to);
+    case MoveMethod::LinkUnlink:
+      return LinkUnlink(from, to);
+    case MoveMethod::CheckThenRename:
+      return CheckThenRename(from, to);
+    default:
+      return RenameNoReplace(from, to);
   }
 }
 
@@ -328,7 +348,8 @@ RenameSummary RunRename(const QStringList& entries, const RenameOptions& options
         view.SetEntry(i, target);
         ++summary.moved;
         break;
-      case MoveOutcome::Same: break;
+      case MoveOutcome::Same:
+        break;
       case MoveOutcome::Exists:
         view.Message(ExistsMessage(p), MsgIcon::Exclamation);
         ++summary.refused;

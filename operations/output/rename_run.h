@@ -21,22 +21,22 @@ enum class RenameField { None, txtSChar, txtRChar, TxtInsert, txtInsertPos };
 // The page's controls as the run reads them; texts exactly as typed.
 struct RenameOptions {
   RenameMode mode = RenameMode::None;
-  QString findText;        // txtSChar
-  QString replaceText;     // txtRChar
-  bool replaceAll = false; // CmbRenameReplace on "所有"
+  QString findText;                        // txtSChar
+  QString replaceText;                     // txtRChar
+  bool replaceAll = false;                 // CmbRenameReplace on "所有"
   LetterCase baseCase = LetterCase::Keep;  // CmbPrefix
   LetterCase extCase = LetterCase::Keep;   // CmbSuffix
-  QString insertText;      // TxtInsert
-  QString insertPos;       // txtInsertPos
-  bool insertFromEnd = false;  // CmbRenameInsertPos(0) on "倒数"
-  QString deletePos;       // TxtDeletePos
-  QString deleteCount;     // TxtDelete
-  bool deleteFromEnd = false;  // CmbRenameInsertPos(1) on "倒数"
+  QString insertText;                      // TxtInsert
+  QString insertPos;                       // txtInsertPos
+  bool insertFromEnd = false;              // CmbRenameInsertPos(0) on "倒数"
+  QString deletePos;                       // TxtDeletePos
+  QString deleteCount;                     // TxtDelete
+  bool deleteFromEnd = false;              // CmbRenameInsertPos(1) on "倒数"
 };
 
 // The option buttons tested in the run's order; None when nothing runs.
-RenameMode ChooseRenameMode(bool option1, bool option4, bool option3, bool optInsert,
-                            LetterCase prefix, LetterCase suffix);
+RenameMode ChooseRenameMode(bool option1, bool option4, bool option3, bool optInsert, LetterCase prefix,
+                            LetterCase suffix);
 
 bool HasInvalidChar(const QString& text);
 QString InvalidCharMessage();
@@ -85,8 +85,8 @@ enum class MoveMethod { Auto, RenameNoReplace, LinkUnlink, CheckThenRename };
 enum class MoveOutcome { Moved, Same, Exists, Failed };
 struct MoveResult {
   MoveOutcome outcome = MoveOutcome::Failed;
-  int error = 0;                          // errno of a failure
-  MoveMethod used = MoveMethod::Auto;     // the method that decided
+  int error = 0;                       // errno of a failure
+  MoveMethod used = MoveMethod::Auto;  // the method that decided
 };
 // Renames from to to without ever replacing what exists at to. Auto uses
 // renameat2(RENAME_NOREPLACE) and falls back to link()+unlink(), then to an
@@ -105,7 +105,7 @@ class RenameView {
 struct RenameSummary {
   bool ran = false;  // passed the checks and went through the entries
   int moved = 0;
-  int refused = 0;   // target exists, too long, or the move failed
+  int refused = 0;  // target exists, too long, or the move failed
 };
 
 RenameSummary RunRename(const QStringList& entries, const RenameOptions& options, RenameView& view);

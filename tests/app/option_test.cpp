@@ -80,7 +80,7 @@ TEST_F(OptionDialog, OkWritesBothValuesAndKeepsAPathWhenTheBoxIsBlank) {
   } cases[] = {
       {false, "/tmp/x.log", "False", "/tmp/x.log"},
       {true, "   ", "True", "/var/log/pelmaron/now.log"},  // blank: kept and written again
-      {true, " /tmp/y.log ", "True", " /tmp/y.log "},     // taken as typed
+      {true, " /tmp/y.log ", "True", " /tmp/y.log "},      // taken as typed
   };
   for (const Case& c : cases) {
     settings::ClearAllForTests();
@@ -146,7 +146,8 @@ TEST_F(OptionDialog, BrowseFillsTheBoxOnlyWithANameAndChangesNothingUntilOk) {
   struct Case {
     const char* answer;
     const char* box;
-  } cases[] = {{"", "/var/log/pelmaron/now.log"}, {"  ", "/var/log/pelmaron/now.log"}, {"/tmp/new.log", "/tmp/new.log"}};
+  } cases[] = {
+      {"", "/var/log/pelmaron/now.log"}, {"  ", "/var/log/pelmaron/now.log"}, {"/tmp/new.log", "/tmp/new.log"}};
   for (const Case& c : cases) {
     answer = QString::fromUtf8(c.answer);
     dialog.Command3->click();

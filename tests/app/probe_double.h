@@ -63,7 +63,8 @@ class ProbeWord : public automation::WordApplication {
 inline automation::WordFactory ProbeFactory(ProbeScript& s) {
   return [&s]() -> std::unique_ptr<automation::WordApplication> {
     if (s.failCreation)
-      throw automation::WordError(automation::kErrCannotCreate, QStringLiteral("ActiveX component can't create object"));
+      throw automation::WordError(automation::kErrCannotCreate,
+                                  QStringLiteral("ActiveX component can't create object"));
     ++s.created;
     return std::make_unique<ProbeWord>(s);
   };

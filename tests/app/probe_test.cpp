@@ -15,11 +15,11 @@ TEST(Probe, KingsoftCountsFromTheSecondCharacterInAnyCase) {
       {"C:/program files/KINGSOFT/startup", "", true},
       {"/opt/kingsoft/wps-office/startup", "", true},
       {"", "C:/Program Files/kingSoft/office6", true},
-      {"KingSoft/startup", "", false},           // first character: no count
+      {"KingSoft/startup", "", false},  // first character: no count
       {"", "Kingsoft/office6", false},
       {"", "kingsoft", false},
-      {"KingSoft/x/KingSoft", "", false},        // only the first occurrence is looked at
-      {"KingSoft", "/opt/Kingsoft", true},       // the other path still counts
+      {"KingSoft/x/KingSoft", "", false},   // only the first occurrence is looked at
+      {"KingSoft", "/opt/Kingsoft", true},  // the other path still counts
       {"/usr/lib/libreoffice/program", "/usr/lib/libreoffice/program", false},
       {"/opt/King soft", "/opt/Kings", false},
   };
@@ -32,8 +32,8 @@ TEST(Probe, DocxFromTheRoundedVersion) {
     const char* version;
     bool docx;
   } cases[] = {
-      {"12.0", true}, {"16.0", true}, {"11.0", false}, {"11.5", true}, {"12.5", true},
-      {"11.49", false}, {"9.0", false}, {"", false}, {"abc", false}, {"7.4.7.2", false}, {" 12 ", true},
+      {"12.0", true}, {"16.0", true}, {"11.0", false}, {"11.5", true},     {"12.5", true}, {"11.49", false},
+      {"9.0", false}, {"", false},    {"abc", false},  {"7.4.7.2", false}, {" 12 ", true},
   };
   for (const Case& c : cases) EXPECT_EQ(app::VersionSupportsDocx(c.version), c.docx) << c.version;
   EXPECT_FALSE(app::HasCompatPack());
@@ -44,9 +44,9 @@ TEST(Probe, PasswordPageByTheRoundedVersion) {
     const char* version;
     bool copyPage;
   } cases[] = {
-      {"9.0", true}, {"8.0", true}, {"9.49", true}, {"9.5", false},  // 9.5 is taken as 10
+      {"9.0", true},   {"8.0", true},   {"9.49", true},  {"9.5", false},  // 9.5 is taken as 10
       {"10.0", false}, {"10.5", false}, {"11.0", false}, {"16.0", false},
-      {"", false}, {"abc", false},  // not a number: the in-place page
+      {"", false},     {"abc", false},  // not a number: the in-place page
   };
   for (const Case& c : cases) EXPECT_EQ(app::UsesProtectedCopyPage(c.version), c.copyPage) << c.version;
 }

@@ -34,7 +34,7 @@ TEST_F(WindowTest, NoWordShowsTheTwoLinesOnceAndEndsWithoutWindowOrSettings) {
   }  // destroying the unloaded window saves nothing either
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(boxes_[0].text, QStringLiteral("本软件只能在安装了Microsoft Word（2000及以上版本）的系统中使用。\n"
-                                          "系统检测未发现安装了上述版本的Microsoft Word软件！"));
+                                           "系统检测未发现安装了上述版本的Microsoft Word软件！"));
   EXPECT_EQ(boxes_[0].icon, automation::MsgIcon::Information);
   EXPECT_EQ(boxes_[0].buttons, automation::MsgButtons::OK);
   ExpectNothingStored();
@@ -94,7 +94,7 @@ TEST_F(WindowTest, FailingProbeMembersAreSkippedAndLoadingGoesOn) {
     int lockFrame;
     bool wps;
   } cases[] = {
-      {true, false, false, "", 9, true},  // no version: no .docx, the in-place page
+      {true, false, false, "", 9, true},     // no version: no .docx, the in-place page
       {false, true, true, "9.0", 8, false},  // a path that cannot be read feeds no flag
       {true, true, true, "", 9, false},
   };
@@ -152,9 +152,9 @@ TEST_F(WindowTest, LogSettingsAtStartUp) {
       {nullptr, "<none>", true, def},
       {"False", "<none>", false, def},
       {"True", existing, true, existing},
-      {"abc", "   ", false, def},                  // no Boolean: stays false; blank path: default
+      {"abc", "   ", false, def},                      // no Boolean: stays false; blank path: default
       {"true", Folder() + "/missing.log", true, def},  // nothing there (yet): default
-      {"0", subfolder, false, subfolder},            // a folder exists too
+      {"0", subfolder, false, subfolder},              // a folder exists too
   };
   for (const Case& c : cases) {
     settings::ClearAllForTests();

@@ -100,9 +100,19 @@ TEST_F(WindowTest, EveryTabAndPageFrameHasItsCaption) {
     EXPECT_EQ(bar->tabToolTip(i), QString::fromUtf8(tabs[i].tip));
   }
 
-  const char* frames[] = {"合并或插入文档", "批量打印及页面设置", "批量类型转换", "文档批量改名", "",
-                          "内容替换", "设置页眉、页脚和页码", "简繁字体转换", "设置访问口令", "设置访问口令",
-                          "取消超链接、自动序号、批注、域", "批量设置“属性：摘要”", "删除指定页",
+  const char* frames[] = {"合并或插入文档",
+                          "批量打印及页面设置",
+                          "批量类型转换",
+                          "文档批量改名",
+                          "",
+                          "内容替换",
+                          "设置页眉、页脚和页码",
+                          "简繁字体转换",
+                          "设置访问口令",
+                          "设置访问口令",
+                          "取消超链接、自动序号、批注、域",
+                          "批量设置“属性：摘要”",
+                          "删除指定页",
                           "设置文档中的图片及表格"};
   for (int i = 0; i < app::frmMain::kFrameCount; ++i)
     EXPECT_EQ(w.Frame1(i)->title(), QString::fromUtf8(frames[i])) << "Frame1(" << i << ")";
@@ -185,12 +195,9 @@ TEST_F(WindowTest, OptionDialogControlsSitWhereTheyBelong) {
     QWidget* parent;
     QRect twips;
   } places[] = {
-      {dialog.Frame5, &dialog, {0, 60, 5835, 1395}},
-      {dialog.ChkLog, dialog.Frame5, {60, 300, 5115, 255}},
-      {dialog.txtLog, dialog.Frame5, {360, 660, 4935, 315}},
-      {dialog.Command3, dialog.Frame5, {5280, 660, 315, 315}},
-      {dialog.Label3, dialog.Frame5, {1320, 1020, 2835, 195}},
-      {dialog.CmdCancel, &dialog, {3600, 1560, 735, 375}},
+      {dialog.Frame5, &dialog, {0, 60, 5835, 1395}},           {dialog.ChkLog, dialog.Frame5, {60, 300, 5115, 255}},
+      {dialog.txtLog, dialog.Frame5, {360, 660, 4935, 315}},   {dialog.Command3, dialog.Frame5, {5280, 660, 315, 315}},
+      {dialog.Label3, dialog.Frame5, {1320, 1020, 2835, 195}}, {dialog.CmdCancel, &dialog, {3600, 1560, 735, 375}},
       {dialog.CmdOK, &dialog, {5100, 1560, 735, 375}},
   };
   for (const Place& p : places) {
@@ -242,7 +249,8 @@ TEST_F(WindowTest, ProgramEndsWhenTheMainWindowClosesEvenWithAHiddenOptionDialog
   // The closing ran the shutdown; the dialog's OK wrote the Option section.
   EXPECT_EQ(settings::GetSetting("Rename", "Cmd"), "1");
   EXPECT_EQ(settings::GetSetting("Option", "isRecordError"), "True");
-  for (QWidget* top : QApplication::topLevelWidgets()) EXPECT_FALSE(top->isVisible()) << top->objectName().toStdString();
+  for (QWidget* top : QApplication::topLevelWidgets())
+    EXPECT_FALSE(top->isVisible()) << top->objectName().toStdString();
 }
 
 }  // namespace

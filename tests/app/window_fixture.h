@@ -4,12 +4,12 @@
 
 #include "app/frmMain.h"
 #include "app/modal.h"
-#include "base/settings/settings.h"
 #include "app/startup.h"
+#include "automation/environment.h"
+#include "base/settings/settings.h"
+#include "probe_double.h"
 #include "ui/desktop.h"
 #include "ui/msgbox.h"
-#include "automation/environment.h"
-#include "probe_double.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

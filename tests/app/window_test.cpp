@@ -1,7 +1,7 @@
 #include "app/list/document_list.h"
-#include "ui/twips.h"
 #include "operations/output/rename_page.h"
 #include "stats/frmStat.h"
+#include "ui/twips.h"
 #include "window_fixture.h"
 
 #include <QAction>
@@ -165,19 +165,23 @@ TEST_F(WindowTest, UnknownKeyShowsItselfAndChangesNothing) {
 
 TEST_F(WindowTest, ToolbarTabsFramesAndStatusBarCarryTheirTexts) {
   app::frmMain& w = Load();
-  const QStringList keys = {"AddFile", "AddFolder", "Remove", "RemoveAll", "MoveUp", "MoveDown", "",
-                            "Unite", "Print", "Convert", "BatchRename", "DeletePage", "StrReplace",
-                            "PageHeaderFooter", "unHyperlink", "CBig5", "CLock", "Abstract", "BatchShape",
-                            "stat", "", "Help"};
+  const QStringList keys = {
+      "AddFile",     "AddFolder", "Remove",  "RemoveAll",   "MoveUp",     "MoveDown",   "",
+      "Unite",       "Print",     "Convert", "BatchRename", "DeletePage", "StrReplace", "PageHeaderFooter",
+      "unHyperlink", "CBig5",     "CLock",   "Abstract",    "BatchShape", "stat",       "",
+      "Help"};
   EXPECT_EQ(w.ButtonKeys(), keys);
   EXPECT_EQ(w.Toolbar1()->actions().size(), 22);
   struct Tip {
     const char* key;
     const char* tag;
     const char* tip;
-  } tips[] = {{"AddFolder", "添加目录", "添加目录下所有文档"}, {"Remove", "移除文档", "移除文档列表"},
-              {"RemoveAll", "清空列表", "清空文档列表"}, {"unHyperlink", "取消超链接", "取消超链接、自动序号、批注、域"},
-              {"Abstract", "设置属性-摘要", "批量设置“属性-摘要”"}, {"stat", "统计", "创建统计报告"},
+  } tips[] = {{"AddFolder", "添加目录", "添加目录下所有文档"},
+              {"Remove", "移除文档", "移除文档列表"},
+              {"RemoveAll", "清空列表", "清空文档列表"},
+              {"unHyperlink", "取消超链接", "取消超链接、自动序号、批注、域"},
+              {"Abstract", "设置属性-摘要", "批量设置“属性-摘要”"},
+              {"stat", "统计", "创建统计报告"},
               {"Help", "帮助", "帮助"}};
   for (const Tip& t : tips) {
     EXPECT_EQ(w.Button(t.key)->toolTip(), QString::fromUtf8(t.tip)) << t.key;
@@ -202,8 +206,9 @@ TEST_F(WindowTest, ToolbarTabsFramesAndStatusBarCarryTheirTexts) {
 
   QTabBar* tabs = w.TabStrip1();
   ASSERT_EQ(tabs->count(), 13);
-  const char* tabKeys[] = {"Unite", "Print", "Convert", "BatchRename", "DeletePage", "StrReplace", "PageHeaderFooter",
-                           "unHyperlink", "CBig5", "CLock", "Abstract", "BatchShape", "About"};
+  const char* tabKeys[] = {
+      "Unite",       "Print", "Convert", "BatchRename", "DeletePage", "StrReplace", "PageHeaderFooter",
+      "unHyperlink", "CBig5", "CLock",   "Abstract",    "BatchShape", "About"};
   for (int i = 0; i < 13; ++i) EXPECT_EQ(tabs->tabData(i).toString(), QString::fromUtf8(tabKeys[i]));
   EXPECT_EQ(tabs->tabText(7), QStringLiteral("取消超链接、自动序号、批注、域"));
   EXPECT_EQ(tabs->tabToolTip(7), QStringLiteral("批量取消超链接 批量取消自动序号 批量取消批注"));
@@ -226,15 +231,29 @@ TEST_F(WindowTest, MenuBarCaptionsAndNames) {
     const char* name;
     const char* caption;
   } items[] = {
-      {"mnuExit", "退出(&X)"}, {"mnuAddDoc", "增加文档(&+)"}, {"mnuAddFolder", "增入目录下所有文档"},
-      {"mnuRemoveDoc", "移除(&-)"}, {"mnuRemoveAll", "全部移除"}, {"mnuPrint", "批量打印及页面设置(&P)"},
-      {"mnuUnite", "文档合并或插入(&U)"}, {"mnuConvert", "批量类型转换(&C)"}, {"mnuRename", "批量改名(&N)"},
-      {"mnuDeletePage", "批量删除指定页面(&D)"}, {"mnuStrReplace", "批量字符串替换(&R)"},
-      {"mnuHeaderFooter", "批量设置页眉页脚(&H)"}, {"mnuGBBig", "批量中文简繁转换(&F)"},
-      {"mnuLockdoc", "批量设置访问口令(&L)"}, {"mnuUnHyperlink", "批量取消超链接或自动序号"},
-      {"mnuAbstract", "批量设置“属性-摘要”"}, {"mnuBatchShape", "批量设置图片和表格"}, {"mnuStat", "统计报告"},
-      {"mnuImpRecent", "批量导入“开始”菜单“文档” "}, {"mnuClsRecent", "清空“开始”菜单“文档”文件夹"},
-      {"mnuOption", "选项(&P)"}, {"mnuCaption", "标题按钮(&C)"}, {"mnuHelp1", "帮助(&H)"},
+      {"mnuExit", "退出(&X)"},
+      {"mnuAddDoc", "增加文档(&+)"},
+      {"mnuAddFolder", "增入目录下所有文档"},
+      {"mnuRemoveDoc", "移除(&-)"},
+      {"mnuRemoveAll", "全部移除"},
+      {"mnuPrint", "批量打印及页面设置(&P)"},
+      {"mnuUnite", "文档合并或插入(&U)"},
+      {"mnuConvert", "批量类型转换(&C)"},
+      {"mnuRename", "批量改名(&N)"},
+      {"mnuDeletePage", "批量删除指定页面(&D)"},
+      {"mnuStrReplace", "批量字符串替换(&R)"},
+      {"mnuHeaderFooter", "批量设置页眉页脚(&H)"},
+      {"mnuGBBig", "批量中文简繁转换(&F)"},
+      {"mnuLockdoc", "批量设置访问口令(&L)"},
+      {"mnuUnHyperlink", "批量取消超链接或自动序号"},
+      {"mnuAbstract", "批量设置“属性-摘要”"},
+      {"mnuBatchShape", "批量设置图片和表格"},
+      {"mnuStat", "统计报告"},
+      {"mnuImpRecent", "批量导入“开始”菜单“文档” "},
+      {"mnuClsRecent", "清空“开始”菜单“文档”文件夹"},
+      {"mnuOption", "选项(&P)"},
+      {"mnuCaption", "标题按钮(&C)"},
+      {"mnuHelp1", "帮助(&H)"},
   };
   for (const Item& i : items) {
     QAction* a = w.MenuItem(i.name);
@@ -251,9 +270,9 @@ TEST_F(WindowTest, MenuBarCaptionsAndNames) {
   EXPECT_NE(w.MenuItem("mnuSep"), nullptr);
   QStringList order;
   for (QAction* m : w.OperationMenus()) order << m->objectName();
-  EXPECT_EQ(order, (QStringList{"mnuPrint", "mnuUnite", "mnuConvert", "mnuRename", "mnuStrReplace", "mnuHeaderFooter",
-                                "mnuGBBig", "mnuLockdoc", "mnuUnHyperlink", "mnuAbstract", "mnuDeletePage",
-                                "mnuBatchShape"}));
+  EXPECT_EQ(order,
+            (QStringList{"mnuPrint", "mnuUnite", "mnuConvert", "mnuRename", "mnuStrReplace", "mnuHeaderFooter",
+                         "mnuGBBig", "mnuLockdoc", "mnuUnHyperlink", "mnuAbstract", "mnuDeletePage", "mnuBatchShape"}));
 }
 
 TEST_F(WindowTest, CaptionToggleShowsTagsAndGrowsTheWindow) {
@@ -322,7 +341,7 @@ TEST_F(WindowTest, ToolbarHoverHintFollowsThePointer) {
       {print.center(), "批量打印及页面设置"},  // another button replaces the text
       {addFile.topLeft(), ""},                 // exactly on the left and top edges
       {QPoint(addFile.x(), addFile.center().y()), ""},
-      {sep.center(), ""},                      // a separator's tooltip is empty
+      {sep.center(), ""},  // a separator's tooltip is empty
       {help.center(), "帮助"},
       {QPoint(help.right() + 20, help.center().y()), ""},  // right of the last button
   };
@@ -332,8 +351,8 @@ TEST_F(WindowTest, ToolbarHoverHintFollowsThePointer) {
   }
   // Through the event path: a move over a button widget, then over the background.
   QWidget* button = w.ButtonWidget("StrReplace");
-  QMouseEvent over(QEvent::MouseMove, QPointF(button->rect().center()), QPointF(button->mapToGlobal(button->rect().center())),
-                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QMouseEvent over(QEvent::MouseMove, QPointF(button->rect().center()),
+                   QPointF(button->mapToGlobal(button->rect().center())), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(button, &over);
   EXPECT_EQ(w.Panel(1)->text(), QStringLiteral("批量内容替换"));
   QMouseEvent background(QEvent::MouseMove, QPointF(2, w.Client()->height() - 40), QPointF(0, 0), Qt::NoButton,

@@ -17,17 +17,15 @@ TEST_F(Instance, ConfiguresOptionsAlertsScreenAndMacrosInOrder) {
       {{WordOption::SaveNormalPrompt, WordOption::CheckSpellingAsYouType, WordOption::CheckGrammarAsYouType,
         WordOption::SuggestSpellingCorrections, WordOption::CheckGrammarWithSpelling},
        false,
-       {"Options", "SaveNormalPrompt=0", "Options", "CheckSpellingAsYouType=0", "Options",
-        "CheckGrammarAsYouType=0", "Options", "SuggestSpellingCorrections=0", "Options",
-        "CheckGrammarWithSpelling=0", "DisplayAlerts=0", "ScreenUpdating=0", "AutomationSecurity=3",
-        "Watchdog=120"}},
+       {"Options", "SaveNormalPrompt=0", "Options", "CheckSpellingAsYouType=0", "Options", "CheckGrammarAsYouType=0",
+        "Options", "SuggestSpellingCorrections=0", "Options", "CheckGrammarWithSpelling=0", "DisplayAlerts=0",
+        "ScreenUpdating=0", "AutomationSecurity=3", "Watchdog=120"}},
       // Printing: Visible false before the options.
       {{WordOption::CheckGrammarAsYouType, WordOption::SuggestSpellingCorrections,
         WordOption::CheckGrammarWithSpelling},
        true,
        {"Visible=0", "Options", "CheckGrammarAsYouType=0", "Options", "SuggestSpellingCorrections=0", "Options",
-        "CheckGrammarWithSpelling=0", "DisplayAlerts=0", "ScreenUpdating=0", "AutomationSecurity=3",
-        "Watchdog=120"}},
+        "CheckGrammarWithSpelling=0", "DisplayAlerts=0", "ScreenUpdating=0", "AutomationSecurity=3", "Watchdog=120"}},
       {{}, false, {"DisplayAlerts=0", "ScreenUpdating=0", "AutomationSecurity=3", "Watchdog=120"}},
   };
   for (size_t i = 0; i < cases.size(); ++i) {

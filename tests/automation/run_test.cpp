@@ -67,14 +67,13 @@ TEST_P(Modes, InstancesOptionsAndQuits) {
   EXPECT_EQ(word_.Saved(), Three());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Modes,
-    ::testing::Values(ModeCase{"Ordinary", false, true, false, {1}},
-                      ModeCase{"Wps", true, true, false, {0, 0, 1}},
-                      ModeCase{"WpsHeaderFooterNoQuit", true, false, false, {0, 0, 0}},
-                      ModeCase{"WpsOneInstance", true, true, true, {1}},
-                      ModeCase{"OrdinaryIgnoresTheWpsQuitFlag", false, false, false, {1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Modes,
+                         ::testing::Values(ModeCase{"Ordinary", false, true, false, {1}},
+                                           ModeCase{"Wps", true, true, false, {0, 0, 1}},
+                                           ModeCase{"WpsHeaderFooterNoQuit", true, false, false, {0, 0, 0}},
+                                           ModeCase{"WpsOneInstance", true, true, true, {1}},
+                                           ModeCase{"OrdinaryIgnoresTheWpsQuitFlag", false, false, false, {1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Skeleton, WpsModeStartsNoInstanceBeforeTheLoop) {
   Env().IsWPS = true;
@@ -90,10 +89,17 @@ TEST_F(Skeleton, WpsModeStartsNoInstanceBeforeTheLoop) {
 TEST_F(Skeleton, ProgressBusyButtonCompletionInTheirOrder) {
   MarkWordEvents();
   RunOperation(Spec(), Three(), view_, OpenSaveClose());
-  const QStringList expected = {
-      "button:0", "mark:1:Create", "busy:1",
-      "progress:处理第1个文档：/d/a.doc", "progress:处理第2个文档：/d/b.doc", "progress:处理第3个文档：/d/c.doc",
-      "busy:0", "progress:", "message:字符替换完成！", "button:1", "mark:1:Quit"};
+  const QStringList expected = {"button:0",
+                                "mark:1:Create",
+                                "busy:1",
+                                "progress:处理第1个文档：/d/a.doc",
+                                "progress:处理第2个文档：/d/b.doc",
+                                "progress:处理第3个文档：/d/c.doc",
+                                "busy:0",
+                                "progress:",
+                                "message:字符替换完成！",
+                                "button:1",
+                                "mark:1:Quit"};
   EXPECT_EQ(view_.Trace(), expected);
   ASSERT_EQ(view_.Messages().size(), 1u);
   EXPECT_EQ(view_.Messages()[0].icon, MsgIcon::Information);
@@ -142,19 +148,19 @@ TEST_F(Skeleton, AFailedCheckEndsBeforeAnythingChanges) {
 TEST_F(Skeleton, TheSecondEntryFailsOneLineThenCompletionThenOffer) {
   const QString bad = QStringLiteral(" /d/坏 文件.doc ");  // logged as listed, blanks and all
   word_.FailOpen(bad, kErrCannotOpen, QStringLiteral("The document could not be opened."));
-  view_.Answer(MsgResult::OK);         // completion
-  view_.Answer(MsgResult::Cancel);     // log offer
+  view_.Answer(MsgResult::OK);      // completion
+  view_.Answer(MsgResult::Cancel);  // log offer
   const QStringList entries = {"/d/a.doc", bad, "/d/c.doc"};
 
   const RunResult r = RunOperation(Spec(), entries, view_, OpenSaveClose());
   EXPECT_TRUE(r.loggedFailure);
   EXPECT_EQ(r.failedEntries, 1);
-  EXPECT_EQ(view_.Progress(), (QStringList{"处理第1个文档：/d/a.doc", "处理第2个文档：" + bad,
-                                           "处理第3个文档：/d/c.doc", ""}));
+  EXPECT_EQ(view_.Progress(),
+            (QStringList{"处理第1个文档：/d/a.doc", "处理第2个文档：" + bad, "处理第3个文档：/d/c.doc", ""}));
   const QStringList lines = LogLines();
   ASSERT_EQ(lines.size(), 1);
-  EXPECT_EQ(Fields(lines[0]), (QStringList{"批量内容替换操作", "处理" + bad + "处错：",
-                                           "The document could not be opened."}));
+  EXPECT_EQ(Fields(lines[0]),
+            (QStringList{"批量内容替换操作", "处理" + bad + "处错：", "The document could not be opened."}));
   EXPECT_EQ(view_.MessageTexts(), (QStringList{"字符替换完成！", kOffer}));
   const testsupport::ViewCall offer = view_.Messages()[1];
   EXPECT_EQ(offer.icon, MsgIcon::Question);
@@ -262,8 +268,7 @@ TEST_F(Skeleton, NoExceptionEscapesFromTheStep) {
     QFile::remove(Env().LogFile);
     view_.Clear();
     view_.defaultAnswer = MsgResult::Cancel;
-    const RunResult r =
-        RunOperation(Spec(), {"/d/a.doc"}, view_, [&](RunContext&) { c.thrower(); });
+    const RunResult r = RunOperation(Spec(), {"/d/a.doc"}, view_, [&](RunContext&) { c.thrower(); });
     EXPECT_TRUE(r.loggedFailure);
     const QStringList lines = LogLines();
     ASSERT_EQ(lines.size(), 1);
@@ -301,7 +306,8 @@ TEST_F(Skeleton, OwnProgressTextAndBlankEntries) {
     view_.Clear();
     RunSpec spec = Spec();
     spec.blankEntrySkipsStep = c.blankSkips;
-    if (c.ownText) spec.progressText = [](int n, const QString& e) { return "转换第" + QString::number(n) + "个：" + e; };
+    if (c.ownText)
+      spec.progressText = [](int n, const QString& e) { return "转换第" + QString::number(n) + "个：" + e; };
     int steps = 0;
     RunOperation(spec, entries, view_, [&](RunContext&) { ++steps; });
     EXPECT_EQ(view_.Progress(), c.progress) << c.name;
@@ -351,11 +357,9 @@ TEST_F(Skeleton, EndStepOrders) {
     QStringList tail;
   };
   const std::vector<Case> cases = {
-      {"find and replace", false, false, false,
-       {"busy:0", "progress:", "message:done", "button:1", "mark:1:Quit"}},
+      {"find and replace", false, false, false, {"busy:0", "progress:", "message:done", "button:1", "mark:1:Quit"}},
       {"conversion", true, true, false, {"progress:", "busy:0", "message:done", "mark:1:Quit", "button:1"}},
-      {"summary properties", false, false, true,
-       {"busy:0", "progress:", "mark:1:Quit", "message:done", "button:1"}},
+      {"summary properties", false, false, true, {"busy:0", "progress:", "mark:1:Quit", "message:done", "button:1"}},
   };
   for (const Case& c : cases) {
     RunSpec spec = Spec();
@@ -377,8 +381,14 @@ TEST_F(Skeleton, QuitFirstWithTheHookAfterTheQuit) {
   };
   const std::vector<Case> cases = {
       {"statistics", true, true, {"mark:1:Quit", "mark:after quit", "busy:0", "progress:", "message:done", "button:1"}},
-      {"hook without quitFirst", false, true, {"busy:0", "progress:", "message:done", "button:1", "mark:1:Quit", "mark:after quit"}},
-      {"hook runs when nothing is quit", true, false, {"mark:after quit", "busy:0", "progress:", "message:done", "button:1"}},
+      {"hook without quitFirst",
+       false,
+       true,
+       {"busy:0", "progress:", "message:done", "button:1", "mark:1:Quit", "mark:after quit"}},
+      {"hook runs when nothing is quit",
+       true,
+       false,
+       {"mark:after quit", "busy:0", "progress:", "message:done", "button:1"}},
   };
   for (const Case& c : cases) {
     RunSpec spec = Spec();
@@ -459,7 +469,12 @@ TEST_F(Skeleton, SwitchesOfTheCommonShape) {
        [](const auto& v, const auto&, const auto&) { EXPECT_TRUE(v.Progress().isEmpty()); }},
       {"no completion box", [](RunSpec& s) { s.completionText.clear(); },
        [](const auto& v, const auto&, const auto&) { EXPECT_EQ(v.MessageTexts(), QStringList{kOffer}); }},
-      {"other controls", [](RunSpec& s) { s.otherControlsEnabled = [](bool e) { if (auto* v = Current()) v->Mark(e ? "others:1" : "others:0"); }; },
+      {"other controls",
+       [](RunSpec& s) {
+         s.otherControlsEnabled = [](bool e) {
+           if (auto* v = Current()) v->Mark(e ? "others:1" : "others:0");
+         };
+       },
        [](const auto& v, const auto&, const auto&) {
          const QStringList t = v.Trace();
          EXPECT_EQ(t.indexOf("mark:others:0"), t.indexOf("button:0") + 1);
@@ -487,9 +502,7 @@ TEST_F(Skeleton, HooksBeforeTheLoopAndBeforeTheEndSteps) {
     view_.Mark("before loop");
     ctx.Trap().Record(5, QStringLiteral("folder could not be made"));  // not the first entry's failure
   };
-  spec.beforeEndSteps = [&](RunContext& ctx) {
-    view_.Mark("before end " + QString::number(ctx.Word()->IsAlive()));
-  };
+  spec.beforeEndSteps = [&](RunContext& ctx) { view_.Mark("before end " + QString::number(ctx.Word()->IsAlive())); };
   const RunResult r = RunOperation(spec, Three(), view_, OpenSaveClose());
   EXPECT_FALSE(r.loggedFailure);
   const QStringList t = view_.Trace();

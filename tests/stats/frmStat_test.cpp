@@ -1,18 +1,18 @@
 #include "stats/frmStat.h"
 
+#include "automation/environment.h"
+#include "tests/support/fake_word.h"
 #include "ui/common_dialog.h"
 #include "ui/msgbox.h"
 #include "ui/page_host.h"
 #include "ui/twips.h"
-#include "automation/environment.h"
-#include "tests/support/fake_word.h"
 
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
-#include <QKeyEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QStringConverter>
 #include <QTemporaryDir>
@@ -138,8 +138,8 @@ TEST_F(FrmStatTest, OpensWithItsLayoutAndDefaults) {
   EXPECT_EQ(w.txtReport->geometry().bottom() + 1, w.PicBottom->geometry().top());
 
   // Tab order follows the tab indices.
-  const QWidget* order[] = {w.txtReport, w.ChkData[0], w.CmdStat, w.CmdSaveReport, w.CmdExit, w.ChkSum,
-                            w.ChkData[1], w.ChkData[2], w.ChkData[3], w.ChkData[4], w.ChkData[5]};
+  const QWidget* order[] = {w.txtReport,  w.ChkData[0], w.CmdStat,    w.CmdSaveReport, w.CmdExit,   w.ChkSum,
+                            w.ChkData[1], w.ChkData[2], w.ChkData[3], w.ChkData[4],    w.ChkData[5]};
   auto next = [](const QWidget* from) {
     QWidget* n = from->nextInFocusChain();
     while (!(n->focusPolicy() & Qt::TabFocus)) n = n->nextInFocusChain();
@@ -172,7 +172,8 @@ TEST_F(FrmStatTest, RunClearsTheOldReportAndFillsTheBox) {
   w.ChkData[4]->setChecked(true);
   w.ChkSum->setChecked(true);
   w.CmdStat->click();
-  const QString expected = QStringLiteral("/d/a.doc： 页数：3 汉字数：2\r\n\r\n-----------------------\r\n合计： 页数：3 汉字数：2");
+  const QString expected =
+      QStringLiteral("/d/a.doc： 页数：3 汉字数：2\r\n\r\n-----------------------\r\n合计： 页数：3 汉字数：2");
   EXPECT_EQ(w.Report(), expected);
   EXPECT_EQ(w.txtReport->toPlainText(), QString(expected).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   w.CmdStat->click();  // starts again from an empty report and zero totals
@@ -197,14 +198,12 @@ TEST_F(FrmStatTest, TickingRules) {
     bool sumTicked;
   };
   const Step steps[] = {
-      {-1, true, true, true},   // 合计 has no behaviour of its own
-      {0, false, false, false}, // the last statistic unticked: 统计 off, 合计 unticked
-      {-1, true, false, true},  // 合计 can be ticked again while nothing else is
-      {5, true, true, true},    // any statistic enables 统计 again
-      {3, true, true, true},
-      {5, false, true, true},
-      {3, false, false, false},
-      {2, true, true, false},   // the 合计 tick is not restored
+      {-1, true, true, true},    // 合计 has no behaviour of its own
+      {0, false, false, false},  // the last statistic unticked: 统计 off, 合计 unticked
+      {-1, true, false, true},   // 合计 can be ticked again while nothing else is
+      {5, true, true, true},     // any statistic enables 统计 again
+      {3, true, true, true},    {5, false, true, true},
+      {3, false, false, false}, {2, true, true, false},  // the 合计 tick is not restored
   };
   for (size_t i = 0; i < std::size(steps); ++i) {
     const auto& s = steps[i];
@@ -257,7 +256,8 @@ TEST_F(FrmStatTest, SavingAppendsTheReportEachTime) {
   EXPECT_EQ(dialog.requests[0].title, QStringLiteral("保存统计报告"));
   EXPECT_TRUE(dialog.requests[0].fileName.isEmpty());
   EXPECT_TRUE(dialog.requests[0].save);
-  EXPECT_EQ(dialog.requests[0].nameFilters, ui::CommonDialog::ToNameFilters(QStringLiteral("文件文件(*.txt)|*.txt|所有文件(*.*)|*.*")));
+  EXPECT_EQ(dialog.requests[0].nameFilters,
+            ui::CommonDialog::ToNameFilters(QStringLiteral("文件文件(*.txt)|*.txt|所有文件(*.*)|*.*")));
   ASSERT_EQ(boxes.calls.size(), 2u);
   for (const auto& call : boxes.calls) {
     EXPECT_EQ(call.text, QStringLiteral("统计报告保存完毕！"));

@@ -8,8 +8,8 @@
 #include "stats/stat_text.h"
 #include "tests/support/office_fixture.h"
 
-#include "ui/page_host.h"
 #include "stats/frmStat.h"
+#include "ui/page_host.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -22,9 +22,7 @@ namespace {
 using automation::OpenArgs;
 using automation::WordDocument;
 
-QString Fixture(const QString& name) {
-  return QStringLiteral(PELMARON_SOURCE_DIR "/tests/fixtures/stats/") + name;
-}
+QString Fixture(const QString& name) { return QStringLiteral(PELMARON_SOURCE_DIR "/tests/fixtures/stats/") + name; }
 
 std::shared_ptr<WordDocument> Open(const QString& path) {
   OpenArgs args;
@@ -78,13 +76,15 @@ TEST(OfficeStats, TextPiecesOfTheMixedDocument) {
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->ContentText(), QStringLiteral("Hello world 中文测试\r\rdon't e-mail A4\rabc\r表格\rend\r"));
     ASSERT_EQ(doc->TablesCount(), 1);
-    EXPECT_EQ(doc->TableCellTexts(1), (std::vector<QString>{QStringLiteral("abc\r\x07"), QStringLiteral("表格\r\x07")}));
+    EXPECT_EQ(doc->TableCellTexts(1),
+              (std::vector<QString>{QStringLiteral("abc\r\x07"), QStringLiteral("表格\r\x07")}));
     EXPECT_EQ(doc->SectionsCount(), 1);
     EXPECT_EQ(doc->FirstSectionHeaderText(1), QStringLiteral("Notes 页眉"));
     EXPECT_EQ(doc->FirstSectionHeaderText(2), QString());
     EXPECT_EQ(doc->FirstSectionHeaderText(3), QString());
     EXPECT_EQ(stats::ExtractAllText(*doc),
-              QStringLiteral("Hello world 中文测试\r\rdon't e-mail A4\rabc\r表格\rend\r abc\r\x07 表格\r\x07 N o t e s   页 眉"));
+              QStringLiteral(
+                  "Hello world 中文测试\r\rdon't e-mail A4\rabc\r表格\rend\r abc\r\x07 表格\r\x07 N o t e s   页 眉"));
     EXPECT_THROW(doc->FirstSectionHeaderText(4), automation::WordError);
     EXPECT_THROW(doc->TableCellTexts(2), automation::WordError);
     doc->Close(false);
@@ -180,11 +180,13 @@ TEST(OfficeStats, WholeRunOverRealDocuments) {
   stats::RunStatistics(options, {docx, missing, english}, report);
   env.CreateWord = previous;
 
-  EXPECT_EQ(report.text,
-            docx + QStringLiteral("： 页数：1 字数：13 行数：5 段落数：5 汉字数：10 英语单词数：15\r\n") + missing +
-                QStringLiteral("： 英语单词数：0\r\n") + english +
-                QStringLiteral("： 页数：2 字数：5 行数：2 段落数：2 英语单词数：5\r\n") +
-                QStringLiteral("\r\n-----------------------\r\n合计： 页数：3 字数：18 行数：7 段落数：7 汉字数：10 英语单词数：20"));
+  EXPECT_EQ(
+      report.text,
+      docx + QStringLiteral("： 页数：1 字数：13 行数：5 段落数：5 汉字数：10 英语单词数：15\r\n") + missing +
+          QStringLiteral("： 英语单词数：0\r\n") + english +
+          QStringLiteral("： 页数：2 字数：5 行数：2 段落数：2 英语单词数：5\r\n") +
+          QStringLiteral(
+              "\r\n-----------------------\r\n合计： 页数：3 字数：18 行数：7 段落数：7 汉字数：10 英语单词数：20"));
   // The run's own office has ended; nothing was written beside the documents.
   EXPECT_EQ(testing_office::OurOfficeCount(), before);
   EXPECT_FALSE(QFile::exists(Fixture(QStringLiteral(".~lock.mixed.docx#"))));
@@ -194,10 +196,10 @@ TEST(OfficeStats, WholeRunOverRealDocuments) {
 // later documents are counted as usual, and the run's office ends.
 TEST(OfficeStats, DamagedAndProtectedFilesKeepTheRunGoing) {
   QStringList entries;
-  for (const char* f : {"bad/poi-clusterfuzz-testcase-minimized-POIXWPFFuzzer-5313273089884160.docx",
-                        "bad/poi-truncated62886.docx", "bad/wordext-badfile-01-bad-header.doc",
-                        "bad/poi-stress025.docx", "docx/tika-testWORD_protected_passtika.docx",
-                        "doc/poi-password_tika_binaryrc4.doc"})
+  for (const char* f :
+       {"bad/poi-clusterfuzz-testcase-minimized-POIXWPFFuzzer-5313273089884160.docx", "bad/poi-truncated62886.docx",
+        "bad/wordext-badfile-01-bad-header.doc", "bad/poi-stress025.docx", "docx/tika-testWORD_protected_passtika.docx",
+        "doc/poi-password_tika_binaryrc4.doc"})
     entries << testing_office::CorpusFile(QString::fromLatin1(f));
   for (const QString& e : entries) ASSERT_TRUE(QFile::exists(e)) << e.toStdString();
   const QString good = Fixture(QStringLiteral("mixed.docx"));
@@ -252,7 +254,8 @@ TEST(OfficeStats, WindowAfterARealRun) {
 
   const QStringList lines = w.txtReport->toPlainText().split(QLatin1Char('\n'));
   ASSERT_EQ(lines.size(), 7);
-  EXPECT_EQ(lines[0], host.entries[0] + QStringLiteral("： 页数：1 字数：13 行数：5 段落数：5 汉字数：10 英语单词数：15"));
+  EXPECT_EQ(lines[0],
+            host.entries[0] + QStringLiteral("： 页数：1 字数：13 行数：5 段落数：5 汉字数：10 英语单词数：15"));
   EXPECT_EQ(lines[6], QStringLiteral("合计： 页数：7 字数：37 行数：15 段落数：15 汉字数：20 英语单词数：67"));
   EXPECT_TRUE(w.CmdStat->isEnabled());
   const QByteArray shot = qgetenv("PELMARON_SCREENSHOT");

@@ -89,22 +89,28 @@ TEST_F(StatRunTest, ReportTextByteForByte) {
     QString expected;
   };
   const Case cases[] = {
-      {"defaults", StatOptions{}, {kA, kB},
-       kA + "： 页数：3\r\n" + kB + "： 页数：1\r\n" + kSep + "统计完成\r\n"},
-      {"pages with totals", Ticked({0}, true), {kA, kB},
+      {"defaults", StatOptions{}, {kA, kB}, kA + "： 页数：3\r\n" + kB + "： 页数：1\r\n" + kSep + "统计完成\r\n"},
+      {"pages with totals",
+       Ticked({0}, true),
+       {kA, kB},
        kA + "： 页数：3\r\n" + kB + "： 页数：1\r\n" + kSep + "合计： 页数：4"},
-      {"all six with totals", Ticked({0, 1, 2, 3, 4, 5}, true), {kA, kB},
-       kA + "： 页数：3 字数：10 行数：7 段落数：2 汉字数：2 英语单词数：9\r\n" +
-           kB + "： 页数：1 字数：3 行数：1 段落数：1 英语单词数：3\r\n" + kSep +
+      {"all six with totals",
+       Ticked({0, 1, 2, 3, 4, 5}, true),
+       {kA, kB},
+       kA + "： 页数：3 字数：10 行数：7 段落数：2 汉字数：2 英语单词数：9\r\n" + kB +
+           "： 页数：1 字数：3 行数：1 段落数：1 英语单词数：3\r\n" + kSep +
            "合计： 页数：4 字数：13 行数：8 段落数：3 汉字数：2 英语单词数：12"},
-      {"no Chinese gives no Chinese item", Ticked({4}, false), {kB},
-       kB + "：\r\n" + kSep + "统计完成\r\n"},
+      {"no Chinese gives no Chinese item", Ticked({4}, false), {kB}, kB + "：\r\n" + kSep + "统计完成\r\n"},
       {"Chinese total stays 0 without Chinese", Ticked({4}, true), {kB}, kB + "：\r\n" + kSep + "合计： 汉字数：0"},
-      {"missing file in the middle", Ticked({0, 4, 5}, true), {kA, kMissing, kB},
+      {"missing file in the middle",
+       Ticked({0, 4, 5}, true),
+       {kA, kMissing, kB},
        kA + "： 页数：3 汉字数：2 英语单词数：9\r\n" + kMissing + "： 英语单词数：0\r\n" + kB +
            "： 页数：1 英语单词数：3\r\n" + kSep + "合计： 页数：4 汉字数：2 英语单词数：12"},
       {"missing file, pages only", StatOptions{}, {kMissing}, kMissing + "：\r\n" + kSep + "统计完成\r\n"},
-      {"items keep index order", Ticked({5, 1}, false), {kB},
+      {"items keep index order",
+       Ticked({5, 1}, false),
+       {kB},
        kB + "： 字数：3 英语单词数：3\r\n" + kSep + "统计完成\r\n"},
   };
   for (const auto& c : cases) {
@@ -129,8 +135,8 @@ TEST_F(StatRunTest, OneInstanceWithItsOptionSetNothingSaved) {
   ASSERT_EQ(word_.InstancesCreated(), 1);
   const auto& inst = word_.Instances()[0];
   const std::vector<std::pair<WordOption, bool>> expected{
-      {WordOption::CheckGrammarAsYouType, false},      {WordOption::CheckGrammarWithSpelling, false},
-      {WordOption::SaveNormalPrompt, false},           {WordOption::SuggestSpellingCorrections, false},
+      {WordOption::CheckGrammarAsYouType, false},  {WordOption::CheckGrammarWithSpelling, false},
+      {WordOption::SaveNormalPrompt, false},       {WordOption::SuggestSpellingCorrections, false},
       {WordOption::CheckSpellingAsYouType, false},
   };
   EXPECT_EQ(inst.optionsSet, expected);
@@ -169,7 +175,8 @@ TEST_F(StatRunTest, NoWordGivesPathLinesAndTheClosingText) {
   word_.FailCreation();
   ReportView view;
   RunStatistics(Ticked({0, 5}, true), {kA, kB}, view);
-  EXPECT_EQ(view.report, kA + "： 英语单词数：0\r\n" + kB + "： 英语单词数：0\r\n" + kSep + "合计： 页数：0 英语单词数：0");
+  EXPECT_EQ(view.report,
+            kA + "： 英语单词数：0\r\n" + kB + "： 英语单词数：0\r\n" + kSep + "合计： 页数：0 英语单词数：0");
   EXPECT_EQ(view.busy_states, (std::vector<bool>{true, false}));
 }
 

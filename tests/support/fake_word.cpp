@@ -61,11 +61,16 @@ namespace {
 
 QString OptionName(WordOption o) {
   switch (o) {
-    case WordOption::SaveNormalPrompt: return QStringLiteral("SaveNormalPrompt");
-    case WordOption::CheckSpellingAsYouType: return QStringLiteral("CheckSpellingAsYouType");
-    case WordOption::CheckGrammarAsYouType: return QStringLiteral("CheckGrammarAsYouType");
-    case WordOption::SuggestSpellingCorrections: return QStringLiteral("SuggestSpellingCorrections");
-    case WordOption::CheckGrammarWithSpelling: return QStringLiteral("CheckGrammarWithSpelling");
+    case WordOption::SaveNormalPrompt:
+      return QStringLiteral("SaveNormalPrompt");
+    case WordOption::CheckSpellingAsYouType:
+      return QStringLiteral("CheckSpellingAsYouType");
+    case WordOption::CheckGrammarAsYouType:
+      return QStringLiteral("CheckGrammarAsYouType");
+    case WordOption::SuggestSpellingCorrections:
+      return QStringLiteral("SuggestSpellingCorrections");
+    case WordOption::CheckGrammarWithSpelling:
+      return QStringLiteral("CheckGrammarWithSpelling");
   }
   return QStringLiteral("?");
 }
@@ -75,8 +80,10 @@ QString OptionName(WordOption o) {
 QChar Fold(QChar c, bool matchByte, bool matchCase) {
   if (!matchByte) {
     const char16_t u = c.unicode();
-    if (u >= 0xFF01 && u <= 0xFF5E) c = QChar(char16_t(u - 0xFEE0));
-    else if (u == 0x3000) c = QChar(u' ');
+    if (u >= 0xFF01 && u <= 0xFF5E)
+      c = QChar(char16_t(u - 0xFEE0));
+    else if (u == 0x3000)
+      c = QChar(u' ');
   }
   if (!matchCase) c = c.toCaseFolded();
   return c;
@@ -91,7 +98,8 @@ int ReplaceIn(QString& text, const automation::FindReplace& spec) {
   while (i < text.size()) {
     bool match = i + n <= text.size();
     for (qsizetype k = 0; match && k < n; ++k)
-      match = Fold(text[i + k], spec.matchByte, spec.matchCase) == Fold(spec.findText[k], spec.matchByte, spec.matchCase);
+      match =
+          Fold(text[i + k], spec.matchByte, spec.matchCase) == Fold(spec.findText[k], spec.matchByte, spec.matchCase);
     if (match) {
       out += spec.replaceWith;
       i += n;
@@ -143,7 +151,9 @@ class FakeShapeImpl : public automation::WordShape {
     return int(shape_->items.size());
   }
   std::shared_ptr<automation::WordShape> GroupItem(int j) override {
-    if (j < 1 || j > GroupItemsCount()) throw WordError(automation::kErrBadArgument, QStringLiteral("The requested member of the collection does not exist."));
+    if (j < 1 || j > GroupItemsCount())
+      throw WordError(automation::kErrBadArgument,
+                      QStringLiteral("The requested member of the collection does not exist."));
     return std::make_shared<FakeShapeImpl>(&shape_->items[size_t(j - 1)]);
   }
   int ReplaceAll(const automation::FindReplace& spec) override {
@@ -221,11 +231,16 @@ class FakeDocument : public automation::WordDocument {
     if (it != work_.properties.end()) return it->second;
     const QStringList paras = Paragraphs(work_.text);
     switch (property) {
-      case automation::wdPropertyPages: return int(work_.text.count(u'\f')) + 1;
-      case automation::wdPropertyWords: return CountWords(work_.text);
+      case automation::wdPropertyPages:
+        return int(work_.text.count(u'\f')) + 1;
+      case automation::wdPropertyWords:
+        return CountWords(work_.text);
       case automation::wdPropertyLines:
-      case automation::wdPropertyParas: return int(paras.size());
-      default: throw WordError(automation::kErrBadArgument, QStringLiteral("The requested member of the collection does not exist."));
+      case automation::wdPropertyParas:
+        return int(paras.size());
+      default:
+        throw WordError(automation::kErrBadArgument,
+                        QStringLiteral("The requested member of the collection does not exist."));
     }
   }
   QString ContentText() override {
@@ -256,7 +271,8 @@ class FakeDocument : public automation::WordDocument {
   }
   static size_t Index(int k, size_t count) {
     if (k < 1 || size_t(k) > count)
-      throw WordError(automation::kErrBadArgument, QStringLiteral("The requested member of the collection does not exist."));
+      throw WordError(automation::kErrBadArgument,
+                      QStringLiteral("The requested member of the collection does not exist."));
     return size_t(k - 1);
   }
   void Store(const QString& target) {
@@ -333,16 +349,19 @@ class FakeDocuments : public automation::WordDocuments {
       data.text = QString::fromUtf8(file.readAll());
       fromDisk = true;
     } else {
-      throw WordError(automation::kErrFileNotFound, QStringLiteral("This file could not be found. (%1)").arg(args.fileName));
+      throw WordError(automation::kErrFileNotFound,
+                      QStringLiteral("This file could not be found. (%1)").arg(args.fileName));
     }
     if (!data.openPassword.isEmpty() && args.passwordDocument.value_or(QString()) != data.openPassword)
-      throw WordError(automation::kErrPasswordRequired, QStringLiteral("The password is incorrect. The document cannot be opened."));
+      throw WordError(automation::kErrPasswordRequired,
+                      QStringLiteral("The password is incorrect. The document cannot be opened."));
     return std::make_shared<FakeDocument>(s_, idx_, args.fileName, std::move(data), fromDisk);
   }
   std::shared_ptr<automation::WordDocument> Add() override {
     s_->CheckAlive(idx_);
     s_->Log(idx_, QStringLiteral("Add"));
-    return std::make_shared<FakeDocument>(s_, idx_, QStringLiteral("Document%1").arg(++s_->added), FakeDocData{}, false);
+    return std::make_shared<FakeDocument>(s_, idx_, QStringLiteral("Document%1").arg(++s_->added), FakeDocData{},
+                                          false);
   }
 
  private:
@@ -434,8 +453,7 @@ automation::WordFactory FakeWord::Factory() {
     ++s->attempts;
     if (s->creationFailure) {
       const auto& cf = *s->creationFailure;
-      if (s->attempts >= cf.from && (cf.count == 0 || s->attempts < cf.from + cf.count))
-      {
+      if (s->attempts >= cf.from && (cf.count == 0 || s->attempts < cf.from + cf.count)) {
         s->Event(QStringLiteral("0:CreateFailed"));
         throw WordError(cf.failure.number, cf.failure.description);
       }

@@ -35,23 +35,23 @@ struct FakeShape {
 // What a fake document holds. Open works on a copy; Save and Close(true)
 // write the copy back, so unsaved changes are visible as such.
 struct FakeDocData {
-  QString text;                              // the main text story
+  QString text;  // the main text story
   std::vector<FakeShape> shapes;
   std::vector<QString> hyperlinks;           // addresses
   std::vector<std::vector<QString>> tables;  // cell texts per table
   int sections = 1;
-  QString headers[3];                        // first section, index 1..3
-  std::map<int, QVariant> properties;        // overrides the computed counts
-  QString openPassword;                      // non-empty: Open needs it
-  QString password;                          // set through SetPassword
-  int lastSaveFormat = -1;                   // -1: saved in its own format
+  QString headers[3];                  // first section, index 1..3
+  std::map<int, QVariant> properties;  // overrides the computed counts
+  QString openPassword;                // non-empty: Open needs it
+  QString password;                    // set through SetPassword
+  int lastSaveFormat = -1;             // -1: saved in its own format
 };
 
 // Everything one instance saw, in the order it saw it.
 struct InstanceRecord {
-  int id = 0;                                           // creation order, from 1
+  int id = 0;  // creation order, from 1
   std::vector<std::pair<automation::WordOption, bool>> optionsSet;
-  int optionsFetches = 0;                               // Options() calls
+  int optionsFetches = 0;  // Options() calls
   std::optional<int> displayAlerts;
   std::optional<bool> screenUpdating;
   std::optional<int> automationSecurity;

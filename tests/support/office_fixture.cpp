@@ -5,10 +5,10 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QImage>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QStringConverter>
 
 #include <gtest/gtest.h>
@@ -104,10 +104,12 @@ void WriteRtf(const QString& path, const QString& text, bool withPicture) {
 
 void WriteHtml(const QString& path, const QString& text) {
   QString body;
-  for (const QString& line : text.split(QLatin1Char('\n'))) body += QStringLiteral("<p>") + line.toHtmlEscaped() + QStringLiteral("</p>\n");
-  WriteBytes(path, (QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>t</title></head><body>\n") +
-                    body + QStringLiteral("</body></html>\n"))
-                       .toUtf8());
+  for (const QString& line : text.split(QLatin1Char('\n')))
+    body += QStringLiteral("<p>") + line.toHtmlEscaped() + QStringLiteral("</p>\n");
+  WriteBytes(path,
+             (QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>t</title></head><body>\n") +
+              body + QStringLiteral("</body></html>\n"))
+                 .toUtf8());
 }
 
 int SaveFormatFor(const QString& path) {
@@ -161,7 +163,8 @@ QString DocumentText(const QString& path, automation::WordApplication* office) {
 QString CorpusFile(const QString& relative) { return QStringLiteral(PELMARON_CORPUS_DIR "/") + relative; }
 
 int OurOfficeCount() {
-  const QByteArray mine = QFile::encodeName(automation::lo::InstancesRoot()) + "/i" + QByteArray::number(::getpid()) + "-";
+  const QByteArray mine =
+      QFile::encodeName(automation::lo::InstancesRoot()) + "/i" + QByteArray::number(::getpid()) + "-";
   int n = 0;
   for (const QFileInfo& p : QDir(QStringLiteral("/proc")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
     bool ok = false;

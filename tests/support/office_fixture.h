@@ -36,8 +36,8 @@ using testsupport::WriteBytes;
 
 // Text in an 8-bit or UTF encoding ("GBK", "UTF-8"); lineEnd replaces "\n".
 QByteArray Encode(const QString& text, const char* encoding);
-void WriteText(const QString& path, const QString& text, const char* encoding = "UTF-8",
-               const char* lineEnd = "\r\n", bool bom = false);
+void WriteText(const QString& path, const QString& text, const char* encoding = "UTF-8", const char* lineEnd = "\r\n",
+               bool bom = false);
 // A one-paragraph-per-line RTF (non-ASCII as \u escapes), optionally with a
 // small picture (16x16 PNG) in its own paragraph at the end; and a UTF-8 web page.
 void WriteRtf(const QString& path, const QString& text, bool withPicture = false);
@@ -48,8 +48,7 @@ void WriteHtml(const QString& path, const QString& text);
 int SaveFormatFor(const QString& path);
 // Writes a document with the given text in the format its extension names,
 // through our office layer (an RTF converted by SaveAs).
-void MakeDocument(const QString& path, const QString& text,
-                  automation::WordApplication* office = nullptr);
+void MakeDocument(const QString& path, const QString& text, automation::WordApplication* office = nullptr);
 // The text of a document, read through the office (read-only open), paragraphs
 // joined by '\n'. Works on .txt too.
 QString DocumentText(const QString& path, automation::WordApplication* office = nullptr);

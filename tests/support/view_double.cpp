@@ -13,8 +13,8 @@ void ViewDouble::SetBusy(bool busy) { calls.push_back({Kind::Busy, QString(), bu
 
 void ViewDouble::SetButtonEnabled(bool enabled) { calls.push_back({Kind::Button, QString(), enabled}); }
 
-automation::MsgResult ViewDouble::Message(const QString& text, automation::MsgIcon icon,
-                                          automation::MsgButtons buttons, automation::MsgResult defaultButton) {
+automation::MsgResult ViewDouble::Message(const QString& text, automation::MsgIcon icon, automation::MsgButtons buttons,
+                                          automation::MsgResult defaultButton) {
   automation::MsgResult answer = defaultButton;
   if (!answers.empty()) {
     answer = answers.front();
@@ -92,13 +92,27 @@ QStringList ViewDouble::Trace() const {
   QStringList out;
   for (const auto& c : calls) {
     switch (c.kind) {
-      case Kind::Progress: out << QStringLiteral("progress:") + c.text; break;
-      case Kind::Busy: out << QStringLiteral("busy:%1").arg(c.flag ? 1 : 0); break;
-      case Kind::Button: out << QStringLiteral("button:%1").arg(c.flag ? 1 : 0); break;
-      case Kind::Message: out << QStringLiteral("message:") + c.text; break;
-      case Kind::ProcessEvents: out << QStringLiteral("events"); break;
-      case Kind::Editor: out << QStringLiteral("editor:") + c.text; break;
-      case Kind::Mark: out << QStringLiteral("mark:") + c.text; break;
+      case Kind::Progress:
+        out << QStringLiteral("progress:") + c.text;
+        break;
+      case Kind::Busy:
+        out << QStringLiteral("busy:%1").arg(c.flag ? 1 : 0);
+        break;
+      case Kind::Button:
+        out << QStringLiteral("button:%1").arg(c.flag ? 1 : 0);
+        break;
+      case Kind::Message:
+        out << QStringLiteral("message:") + c.text;
+        break;
+      case Kind::ProcessEvents:
+        out << QStringLiteral("events");
+        break;
+      case Kind::Editor:
+        out << QStringLiteral("editor:") + c.text;
+        break;
+      case Kind::Mark:
+        out << QStringLiteral("mark:") + c.text;
+        break;
     }
   }
   return out;

@@ -56,7 +56,7 @@ class ViewDouble : public automation::RunView {
   std::function<void(const QString&)> onMessage;
 
   // --- views of the record -------------------------------------------------
-  QStringList Progress() const;               // every progress text, "" included
+  QStringList Progress() const;  // every progress text, "" included
   std::vector<ViewCall> Messages() const;
   QStringList MessageTexts() const;
   QStringList EditorOpens() const;

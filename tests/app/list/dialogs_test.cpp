@@ -160,10 +160,18 @@ TEST(FolderForm, OkCancelAndCloseBox) {
       form.ChkSubdir->setChecked(c.subdir);
       form.LstFileType->item(3)->setCheckState(c.txt ? Qt::Checked : Qt::Unchecked);
       switch (c.way) {
-        case Way::OK: QTest::mouseClick(form.CmdOK, Qt::LeftButton); break;
-        case Way::Cancel: QTest::mouseClick(form.CmdCancel, Qt::LeftButton); break;
-        case Way::CloseBox: form.close(); break;
-        case Way::Escape: QTest::keyClick(&form, Qt::Key_Escape); break;
+        case Way::OK:
+          QTest::mouseClick(form.CmdOK, Qt::LeftButton);
+          break;
+        case Way::Cancel:
+          QTest::mouseClick(form.CmdCancel, Qt::LeftButton);
+          break;
+        case Way::CloseBox:
+          form.close();
+          break;
+        case Way::Escape:
+          QTest::keyClick(&form, Qt::Key_Escape);
+          break;
       }
       EXPECT_FALSE(form.isVisible());
     });

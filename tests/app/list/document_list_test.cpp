@@ -9,13 +9,13 @@
 
 namespace {
 
+using automation::MsgIcon;
+using automation::MsgResult;
 using listtest::Boxes;
 using listtest::DialogAnswer;
 using listtest::DocxFlag;
 using listtest::LastCount;
 using listtest::Selected;
-using automation::MsgIcon;
-using automation::MsgResult;
 
 QStringList Split(const char* s) { return QString::fromUtf8(s).split(QLatin1Char(','), Qt::KeepEmptyParts); }
 
@@ -30,8 +30,8 @@ TEST(DocumentList, ContractNames) {
   EXPECT_EQ(l.objectName(), QStringLiteral("List1"));
   EXPECT_EQ(l.selectionMode(), QAbstractItemView::ExtendedSelection);
   EXPECT_EQ(l.mnuLstPop->objectName(), QStringLiteral("mnuLstPop"));
-  const QStringList names = {"mnuAddDoc2", "mnuAddFolder2", "mnuRemoveDoc2", "mnuRemoveAll2", "mnuSep2",
-                             "mnuMoveUp",  "mnuMoveDown"};
+  const QStringList names = {"mnuAddDoc2", "mnuAddFolder2", "mnuRemoveDoc2", "mnuRemoveAll2",
+                             "mnuSep2",    "mnuMoveUp",     "mnuMoveDown"};
   const QStringList captions = {"添加文档", "添加目录下所有文档", "移除文档", "移除全部文档", "", "上移", "下移"};
   const auto actions = l.mnuLstPop->actions();
   ASSERT_EQ(actions.size(), names.size());
@@ -233,7 +233,7 @@ TEST(DocumentList, DropTakesByExtensionWithoutDuplicateTest) {
     bool docx;
     QStringList added;
   };
-  const QStringList dropped = {"/d/x.DOC", "/d/y.html", "/d/z.pdf", "/d/w.docx", "/d/a b#%中.Htm",
+  const QStringList dropped = {"/d/x.DOC", "/d/y.html", "/d/z.pdf", "/d/w.docx",   "/d/a b#%中.Htm",
                                "/d/t.txt", "/d/r.RTF",  "/d/doc",   "/d/x.doc.bak"};
   const Case cases[] = {
       {false, {"/d/x.DOC", "/d/y.html", "/d/a b#%中.Htm", "/d/t.txt", "/d/r.RTF"}},

@@ -38,10 +38,9 @@ TEST(TypeRows, ByNameEnding) {
     int row;
   };
   const Case cases[] = {
-      {"a.doc", 0},   {"b.DOCX", 0},  {"~$a.doc", -1},  {"~$a.docx", -1}, {"x~$a.doc", 0},
-      {"~$a.txt", 3}, {"page.htm", 1}, {"page.HTML", 1}, {"page.shtml", -1}, {"c.rtf", 2},
-      {"c.Rtf", 2},   {"t.TXT", 3},   {"a.docm", -1},   {"doc", -1},       {".doc", 0},
-      {"中文.doc", 0}, {"a.doc.bak", -1}, {"", -1},
+      {"a.doc", 0},    {"b.DOCX", 0},    {"~$a.doc", -1},    {"~$a.docx", -1}, {"x~$a.doc", 0},   {"~$a.txt", 3},
+      {"page.htm", 1}, {"page.HTML", 1}, {"page.shtml", -1}, {"c.rtf", 2},     {"c.Rtf", 2},      {"t.TXT", 3},
+      {"a.docm", -1},  {"doc", -1},      {".doc", 0},        {"中文.doc", 0},  {"a.doc.bak", -1}, {"", -1},
   };
   for (const auto& c : cases) EXPECT_EQ(list::TypeRow(QString::fromUtf8(c.name)), c.row) << c.name;
 }
@@ -53,10 +52,8 @@ TEST_F(FolderScan, TypeTicksAndLockFiles) {
     QStringList added;
   };
   const Case cases[] = {
-      {Only(0), {"a.doc", "b.DOCX"}},
-      {Only(1), {"page.HTML", "page.htm"}},
-      {Only(2), {"c.rtf"}},
-      {Only(3), {"t.txt", "~$t.txt"}},
+      {Only(0), {"a.doc", "b.DOCX"}}, {Only(1), {"page.HTML", "page.htm"}},
+      {Only(2), {"c.rtf"}},           {Only(3), {"t.txt", "~$t.txt"}},
       {list::TypeFlags{}, {}},
   };
   for (bool docx : {false, true}) {
@@ -85,8 +82,7 @@ TEST_F(FolderScan, HiddenFilesAndOddNames) {
   for (bool sub : {false, true}) {
     list::DocumentList l;
     l.AddFolderFiles(tmp.path(), sub, Only(0));
-    EXPECT_EQ(Names(l.Entries()),
-              (QStringList{"-rf.doc", ".h.doc", "[x].doc", "a b#%'\".doc", "中文 文档.docx"}))
+    EXPECT_EQ(Names(l.Entries()), (QStringList{"-rf.doc", ".h.doc", "[x].doc", "a b#%'\".doc", "中文 文档.docx"}))
         << "subfolders " << sub;
   }
 }

@@ -2,9 +2,9 @@
 // Helpers shared by the document-list tests.
 
 #include "app/list/document_list.h"
+#include "automation/environment.h"
 #include "ui/common_dialog.h"
 #include "ui/msgbox.h"
-#include "automation/environment.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,8 +77,6 @@ inline QStringList Selected(const list::DocumentList& l) {
   return s;
 }
 
-inline QString LastCount(const QSignalSpy& spy) {
-  return spy.isEmpty() ? QString() : spy.last().at(0).toString();
-}
+inline QString LastCount(const QSignalSpy& spy) { return spy.isEmpty() ? QString() : spy.last().at(0).toString(); }
 
 }  // namespace listtest

@@ -82,15 +82,17 @@ TEST(LoadFilter, TextKeepsEncodingLineEndAndBom) {
     EXPECT_EQ(f.filterName, QStringLiteral("Text (encoded)"));
     EXPECT_EQ(f.filterOptions, QString::fromLatin1(c.options));
   }
-  EXPECT_EQ(ChooseLoadFilter(QStringLiteral("x.txt"), "ascii only\n").filterOptions,
-            QStringLiteral("UTF8,LF,,,false"));
+  EXPECT_EQ(ChooseLoadFilter(QStringLiteral("x.txt"), "ascii only\n").filterOptions, QStringLiteral("UTF8,LF,,,false"));
 }
 
 TEST(SaveFormat, WordNumbersMapToFilters) {
   struct Case {
     int format;
     const char* filter;
-  } cases[] = {{0, "MS Word 97"}, {16, "MS Word 2007 XML"}, {6, "Rich Text Format"}, {8, "HTML (StarWriter)"},
+  } cases[] = {{0, "MS Word 97"},
+               {16, "MS Word 2007 XML"},
+               {6, "Rich Text Format"},
+               {8, "HTML (StarWriter)"},
                {2, "Text (encoded)"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.format);

@@ -98,7 +98,7 @@ TEST(OfficeDocument, SaveInPlaceKeepsFormatAndText) {
     const char* name;
     QByteArray magic;
   } cases[] = {{"r.doc", kOleMagic}, {"r.docx", "PK\x03\x04"}, {"r.rtf", "{\\rtf"},
-               {"r.htm", ""},       {"r.html", ""},          {"r.txt", ""}};
+               {"r.htm", ""},        {"r.html", ""},           {"r.txt", ""}};
   const QString text = QStringLiteral("Round trip 往返 one\nsecond 第二段");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -152,9 +152,9 @@ TEST(OfficeDocument, TextSavedBackByteExact) {
     doc->Close(false);
     const QByteArray after = ReadBytes(path);
     EXPECT_EQ(after.size(), original.size());
-    EXPECT_TRUE(after == original) << "first difference at "
-                                   << std::mismatch(after.begin(), after.end(), original.begin(), original.end()).first -
-                                          after.begin();
+    EXPECT_TRUE(after == original)
+        << "first difference at "
+        << std::mismatch(after.begin(), after.end(), original.begin(), original.end()).first - after.begin();
   }
 }
 
@@ -284,8 +284,12 @@ TEST(OfficeDocument, DamagedFilesFail) {
   struct Made {
     const char* name;
     QByteArray bytes;
-  } made[] = {{"random.docx", random}, {"random.doc", random}, {"empty.docx", ""}, {"empty.doc", ""},
-              {"text.docx", "just words, not a document"}, {"zip.docx", QByteArray("PK\x03\x04") + random}};
+  } made[] = {{"random.docx", random},
+              {"random.doc", random},
+              {"empty.docx", ""},
+              {"empty.doc", ""},
+              {"text.docx", "just words, not a document"},
+              {"zip.docx", QByteArray("PK\x03\x04") + random}};
   for (const auto& m : made) {
     SCOPED_TRACE(m.name);
     WriteBytes(tmp.File(QString::fromUtf8(m.name)), m.bytes);
@@ -300,8 +304,9 @@ TEST(OfficeDocument, DamagedFilesFail) {
 TEST(OfficeDocument, AwkwardPaths) {
   TempDir tmp;
   QDir().mkpath(tmp.File("子 目录 #2"));
-  const char* names[] = {"with blank.docx", "hash#1.doc", "100%.rtf", "it's \"quoted\".docx",
-                         "中文文件名.doc", "-leading-dash.docx", "子 目录 #2/%20 #x 测.htm", "a;b,c&d.txt"};
+  const char* names[] = {"with blank.docx",          "hash#1.doc",     "100%.rtf",
+                         "it's \"quoted\".docx",     "中文文件名.doc", "-leading-dash.docx",
+                         "子 目录 #2/%20 #x 测.htm", "a;b,c&d.txt"};
   for (const char* n : names) {
     SCOPED_TRACE(n);
     const QString path = tmp.File(QString::fromUtf8(n));

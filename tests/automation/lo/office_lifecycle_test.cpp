@@ -15,9 +15,9 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 using namespace automation;
 using namespace testing_office;
@@ -56,7 +56,8 @@ std::shared_ptr<WordDocument> Open(WordApplication& w, const QString& path) {
 
 class ScopedEnv {
  public:
-  ScopedEnv(const char* name, const QByteArray& value) : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+  ScopedEnv(const char* name, const QByteArray& value)
+      : name_(name), had_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
     qputenv(name, value);
   }
   ~ScopedEnv() {
@@ -84,8 +85,8 @@ TEST(OfficeLifecycle, QuitLeavesNoProcessNoProfile) {
     const QString profile = word->StartupPath();
     const QString pipe = lo::PipeSocketPath(dynamic_cast<lo::LoApplication&>(*word).Instance()->PipeName());
     EXPECT_TRUE(QFileInfo::exists(pipe)) << pipe.toStdString();
-    const QString ipc = lo::PipeSocketPath(
-        lo::IpcPipeName(dynamic_cast<lo::LoApplication&>(*word).Instance()->ProfileUrl()));
+    const QString ipc =
+        lo::PipeSocketPath(lo::IpcPipeName(dynamic_cast<lo::LoApplication&>(*word).Instance()->ProfileUrl()));
     EXPECT_TRUE(QFileInfo::exists(ipc)) << ipc.toStdString();
     EXPECT_TRUE(lo::ProcessRunning(pid));
     EXPECT_TRUE(QFileInfo(profile).isDir());

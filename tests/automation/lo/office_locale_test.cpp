@@ -32,10 +32,13 @@ TEST(OfficeEnvironment, CharacterTypeBecomesUtf8OthersStay) {
     QProcessEnvironment given;
     std::initializer_list<std::pair<const char*, const char*>> expected;  // nullptr: unset
   } cases[] = {
-      {"LC_ALL=C", EnvOf({{"LC_ALL", "C"}, {"LANG", "C.UTF-8"}}),
+      {"LC_ALL=C",
+       EnvOf({{"LC_ALL", "C"}, {"LANG", "C.UTF-8"}}),
        {{"LC_ALL", nullptr}, {"LC_CTYPE", "C.UTF-8"}, {"LC_MESSAGES", "C"}, {"LC_NUMERIC", "C"}, {"LANG", "C.UTF-8"}}},
       {"nothing set", EnvOf({}), {{"LC_ALL", nullptr}, {"LC_CTYPE", "C.UTF-8"}, {"LANG", nullptr}}},
-      {"LANG=POSIX", EnvOf({{"LANG", "POSIX"}}), {{"LC_CTYPE", "C.UTF-8"}, {"LANG", "POSIX"}, {"LC_MESSAGES", nullptr}}},
+      {"LANG=POSIX",
+       EnvOf({{"LANG", "POSIX"}}),
+       {{"LC_CTYPE", "C.UTF-8"}, {"LANG", "POSIX"}, {"LC_MESSAGES", nullptr}}},
       {"empty LC_ALL", EnvOf({{"LC_ALL", ""}, {"LC_CTYPE", "C"}}), {{"LC_CTYPE", "C.UTF-8"}}},
       {"not installed", EnvOf({{"LANG", "xx_YY.GBK"}}), {{"LC_CTYPE", "C.UTF-8"}, {"LANG", "xx_YY.GBK"}}},
       {"UTF-8 already", EnvOf({{"LC_ALL", "C.UTF-8"}}), {{"LC_ALL", "C.UTF-8"}, {"LC_CTYPE", nullptr}}},

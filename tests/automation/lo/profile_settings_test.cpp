@@ -24,8 +24,10 @@ TEST(ProfileSettings, AddedOnceBesideTheOfficesOwn) {
     const QString file = profile + QStringLiteral("/user/registrymodifications.xcu");
     if (existing) {
       ASSERT_TRUE(QDir().mkpath(profile + QStringLiteral("/user")));
-      WriteBytes(file, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\">\n" +
-                           own + "</oor:items>\n");
+      WriteBytes(file,
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<oor:items "
+                 "xmlns:oor=\"http://openoffice.org/2001/registry\">\n" +
+                     own + "</oor:items>\n");
     }
     lo::ApplyProfileSettings(profile);
     const QByteArray once = ReadBytes(file);

@@ -162,7 +162,8 @@ TEST_F(RealRun, AnOfficeKilledMidRunLeavesTheOtherEntriesProcessed) {
   EXPECT_TRUE(logged.count(entries[3]));
   EXPECT_EQ(ReadBytes(entries[1]), second);
   EXPECT_EQ(ReadBytes(entries[3]), fourth);
-  EXPECT_FALSE(QFileInfo::exists(tmp_.File(QStringLiteral(".~lock.文档4.doc#")))) << "lock file left by the dead office";
+  EXPECT_FALSE(QFileInfo::exists(tmp_.File(QStringLiteral(".~lock.文档4.doc#"))))
+      << "lock file left by the dead office";
   auto office = NewOffice();
   for (int i : {0, 2, 4}) EXPECT_EQ(DocumentText(entries[i], office.get()), QStringLiteral("text %1 文字").arg(i + 1));
   office->Quit();

@@ -139,13 +139,12 @@ TEST_P(GeneralDateTest, FollowsTheLocaleAndTheMidnightRule) {
   EXPECT_TRUE(time.contains(QString::number(c.when.time().second()).rightJustified(2, u'0')));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GeneralDateTest,
-    ::testing::Values(DateCase{QDateTime(QDate(2024, 3, 5), QTime(13, 5, 7)), false},
-                      DateCase{QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)), false},
-                      DateCase{QDateTime(QDate(2024, 3, 5), QTime(0, 0, 0)), true},
-                      DateCase{QDateTime(QDate(2024, 3, 5), QTime(0, 0, 1)), false},
-                      DateCase{QDateTime(QDate(2024, 3, 5), QTime(12, 0, 0)), false},
-                      DateCase{QDateTime(QDate(1999, 1, 1), QTime(0, 1, 0)), false}));
+INSTANTIATE_TEST_SUITE_P(Cases, GeneralDateTest,
+                         ::testing::Values(DateCase{QDateTime(QDate(2024, 3, 5), QTime(13, 5, 7)), false},
+                                           DateCase{QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)), false},
+                                           DateCase{QDateTime(QDate(2024, 3, 5), QTime(0, 0, 0)), true},
+                                           DateCase{QDateTime(QDate(2024, 3, 5), QTime(0, 0, 1)), false},
+                                           DateCase{QDateTime(QDate(2024, 3, 5), QTime(12, 0, 0)), false},
+                                           DateCase{QDateTime(QDate(1999, 1, 1), QTime(0, 1, 0)), false}));
 
 }  // namespace

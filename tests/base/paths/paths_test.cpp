@@ -29,12 +29,8 @@ mode_t Mode(const QString& path) {
 
 TEST(PathText, BaseName) {
   const TextCase cases[] = {
-      {"/d/report.final.doc", "report.final"},
-      {"name.doc", "name"},
-      {"/d/.doc", ""},
-      {"/d/a b#%.docx", "a b#%"},
-      {"/d/中文 文件.doc", "中文 文件"},
-      {"/d/-x.doc", "-x"},
+      {"/d/report.final.doc", "report.final"}, {"name.doc", "name"}, {"/d/.doc", ""}, {"/d/a b#%.docx", "a b#%"},
+      {"/d/中文 文件.doc", "中文 文件"},       {"/d/-x.doc", "-x"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(paths::GetFileBaseName(QString::fromUtf8(c.path)), QString::fromUtf8(c.expected)) << c.path;
@@ -65,12 +61,8 @@ TEST(PathText, NameAndFolder) {
     const char* folder;
   };
   const Case cases[] = {
-      {"/d/a.doc", "/a.doc", "/d/"},
-      {"a.doc", "a.doc", ""},
-      {"/a.doc", "/a.doc", "/"},
-      {"/d/sub/", "/", "/d/sub/"},
-      {"/d/?.doc", "/?.doc", "/d/"},
-      {"", "", ""},
+      {"/d/a.doc", "/a.doc", "/d/"},   {"a.doc", "a.doc", ""},        {"/a.doc", "/a.doc", "/"},
+      {"/d/sub/", "/", "/d/sub/"},     {"/d/?.doc", "/?.doc", "/d/"}, {"", "", ""},
       {"/d\\x.doc", "/d\\x.doc", "/"},  // a backslash is an ordinary character here
   };
   for (const auto& c : cases) {
@@ -85,9 +77,9 @@ TEST(PathText, SaveFormat) {
     int format;
   };
   const Case cases[] = {
-      {"x.rtf", 6},      {"x.Doc", 0},      {"x.HTML", 8},  {"x.htm", 8},      {"x.mht", 9},
-      {"x.docx", 16},    {"/d/a.TXT", 2},   {"x.docm", -1}, {"x", -1},         {"/a.b/x", -1},
-      {"", -1},          {"x.", -1},        {".doc", 0},    {"x.doc.bak", -1}, {"/d/中.DOCX", 16},
+      {"x.rtf", 6},   {"x.Doc", 0},    {"x.HTML", 8},  {"x.htm", 8},      {"x.mht", 9},
+      {"x.docx", 16}, {"/d/a.TXT", 2}, {"x.docm", -1}, {"x", -1},         {"/a.b/x", -1},
+      {"", -1},       {"x.", -1},      {".doc", 0},    {"x.doc.bak", -1}, {"/d/中.DOCX", 16},
   };
   for (const auto& c : cases) EXPECT_EQ(paths::GetSaveFormat(QString::fromUtf8(c.path)), c.format) << c.path;
 }
@@ -135,17 +127,17 @@ TEST_F(PathDisk, GetRealFileName) {
     Touch(Root() + QString::fromUtf8(n));
   QDir().mkdir(Root() + QStringLiteral("sub"));
   const TextCase cases[] = {
-      {"?.doc", "B.doc"},        // byte order: upper case first
-      {"*.doc", ".h.doc"},       // a dot file is an ordinary name
+      {"?.doc", "B.doc"},   // byte order: upper case first
+      {"*.doc", ".h.doc"},  // a dot file is an ordinary name
       {"a.doc", "a.doc"},
       {"?.txt", ""},
       {"a?.txt", "ab.txt"},
       {"*b.t*", "ab.txt"},
-      {"[x].doc", "[x].doc"},    // brackets stand for themselves
+      {"[x].doc", "[x].doc"},  // brackets stand for themselves
       {"x.doc", ""},
       {"??.doc", ".h.doc"},
       {"中?.doc", "中文.doc"},
-      {"A.DOC", ""},             // letter case counts on this file system
+      {"A.DOC", ""},  // letter case counts on this file system
       {"", ""},
   };
   for (const auto& c : cases)
@@ -160,12 +152,8 @@ TEST_F(PathDisk, ReadOnlyAndMakeWritable) {
     mode_t after;
   };
   const Case cases[] = {
-      {0444, true, 0644},
-      {0404, true, 0604},  // nothing but the owner's write bit changes
-      {0000, true, 0200},
-      {0644, false, 0644},
-      {04755, false, 04755},
-      {0244, false, 0244},
+      {0444, true, 0644}, {0404, true, 0604},  // nothing but the owner's write bit changes
+      {0000, true, 0200}, {0644, false, 0644}, {04755, false, 04755}, {0244, false, 0244},
   };
   const QString file = Root() + QStringLiteral("r o#.doc");
   Touch(file);
@@ -190,10 +178,9 @@ TEST_F(PathDisk, FileExists) {
     const char* name;
     bool exists;
   };
-  const Case cases[] = {{"a.doc", true},         {".hidden.doc", true}, {"dir.doc", false},
-                        {"link.doc", true},      {"dangling.doc", false}, {"missing.doc", false}};
-  for (const auto& c : cases)
-    EXPECT_EQ(paths::FileExists(Root() + QString::fromUtf8(c.name)), c.exists) << c.name;
+  const Case cases[] = {{"a.doc", true},    {".hidden.doc", true},   {"dir.doc", false},
+                        {"link.doc", true}, {"dangling.doc", false}, {"missing.doc", false}};
+  for (const auto& c : cases) EXPECT_EQ(paths::FileExists(Root() + QString::fromUtf8(c.name)), c.exists) << c.name;
   EXPECT_FALSE(paths::FileExists(QString()));
 }
 

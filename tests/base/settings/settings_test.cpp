@@ -88,9 +88,10 @@ TEST(SettingsConvert, BooleanTextIsExact) {
     const char* text;
     std::optional<bool> value;
   } cases[] = {
-      {"True", true}, {"False", false}, {"true", true}, {"FALSE", false}, {" True ", true},
-      {"1", true},    {"-1", true},     {"0", false},   {"0.0", false},   {"abc", std::nullopt},
-      {"", std::nullopt}, {"Truex", std::nullopt}, {"yes", std::nullopt},
+      {"True", true},        {"False", false},      {"true", true},     {"FALSE", false},
+      {" True ", true},      {"1", true},           {"-1", true},       {"0", false},
+      {"0.0", false},        {"abc", std::nullopt}, {"", std::nullopt}, {"Truex", std::nullopt},
+      {"yes", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(settings::ToBoolean(c.text), c.value) << c.text;
 }
@@ -100,16 +101,29 @@ TEST(SettingsConvert, WholeNumbersRoundHalfToEven) {
     const char* text;
     std::optional<int> value;
   } cases[] = {
-      {"2", 2},   {" 7 ", 7}, {"-1", -1}, {"2.5", 2}, {"3.5", 4}, {"0.5", 0}, {"1.5", 2},
-      {"32767", 32767}, {"32768", std::nullopt}, {"-32769", std::nullopt}, {"1e9", std::nullopt},
-      {"abc", std::nullopt}, {"", std::nullopt}, {"1,5", std::nullopt}, {"nan", std::nullopt},
+      {"2", 2},
+      {" 7 ", 7},
+      {"-1", -1},
+      {"2.5", 2},
+      {"3.5", 4},
+      {"0.5", 0},
+      {"1.5", 2},
+      {"32767", 32767},
+      {"32768", std::nullopt},
+      {"-32769", std::nullopt},
+      {"1e9", std::nullopt},
+      {"abc", std::nullopt},
+      {"", std::nullopt},
+      {"1,5", std::nullopt},
+      {"nan", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(settings::ToInteger(c.text), c.value) << c.text;
 
   struct Round {
     double in;
     long long out;
-  } rounds[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {9.5, 10}, {10.5, 10}, {5024.25, 5024}, {5024.5, 5024}, {5025.5, 5026}};
+  } rounds[] = {{0.5, 0},  {1.5, 2},   {2.5, 2},        {-0.5, 0},      {-1.5, -2},
+                {9.5, 10}, {10.5, 10}, {5024.25, 5024}, {5024.5, 5024}, {5025.5, 5026}};
   for (const Round& r : rounds) EXPECT_EQ(settings::RoundHalfEven(r.in), r.out) << r.in;
 }
 
@@ -119,9 +133,15 @@ TEST(SettingsConvert, ControlValuesOutsideTheirRangeAreRefused) {
     std::optional<int> check;
     std::optional<int> index;  // for a list of two items
   } cases[] = {
-      {"0", 0, 0},   {"1", 1, 1},   {"2", 2, std::nullopt}, {"3", std::nullopt, std::nullopt},
-      {"-1", std::nullopt, -1}, {"-2", std::nullopt, std::nullopt}, {"abc", std::nullopt, std::nullopt},
-      {"", std::nullopt, std::nullopt}, {"1.4", 1, 1},
+      {"0", 0, 0},
+      {"1", 1, 1},
+      {"2", 2, std::nullopt},
+      {"3", std::nullopt, std::nullopt},
+      {"-1", std::nullopt, -1},
+      {"-2", std::nullopt, std::nullopt},
+      {"abc", std::nullopt, std::nullopt},
+      {"", std::nullopt, std::nullopt},
+      {"1.4", 1, 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(settings::ToCheckValue(c.text), c.check) << c.text;

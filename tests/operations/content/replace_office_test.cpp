@@ -90,8 +90,8 @@ class ReplaceOfficeTest : public ::testing::Test {
 struct Contents {
   QString main;
   QString header;
-  int shapeHits = 0;       // occurrences of the probe in text boxes and group members
-  QStringList addresses;   // hyperlink addresses, sub-addresses stripped
+  int shapeHits = 0;      // occurrences of the probe in text boxes and group members
+  QStringList addresses;  // hyperlink addresses, sub-addresses stripped
 };
 
 int CountInShape(automation::WordShape& shape, const FindReplace& probe) {
@@ -129,10 +129,10 @@ TEST_F(ReplaceOfficeTest, WordFixturesMainTextShapesAndOptions) {
   struct Case {
     const char* name;
     ReplaceOptions options;
-    QStringList inMain;      // present after the run
-    QStringList notInMain;   // gone after the run
-    int betaInShapes;        // text box and both group members: 3
-    QString address;         // first hyperlink's address
+    QStringList inMain;     // present after the run
+    QStringList notInMain;  // gone after the run
+    int betaInShapes;       // text box and both group members: 3
+    QString address;        // first hyperlink's address
   };
   auto opts = [](bool matchCase, bool matchByte, bool shapes, bool links) {
     ReplaceOptions o = Opts("alpha", "beta");
@@ -145,12 +145,19 @@ TEST_F(ReplaceOfficeTest, WordFixturesMainTextShapesAndOptions) {
   const QString kOldLink = QStringLiteral("http://Example.com/ALPHA/a.htm");
   const QString kNewLink = QStringLiteral("http://Example.com/beta/a.htm");
   const std::vector<Case> cases = {
-      {"defaults", opts(false, true, true, false),
+      {"defaults",
+       opts(false, true, true, false),
        {"beta beta beta", QStringLiteral("full ａｌｐｈａ width"), "cell beta", "link beta", "tail beta"},
-       {"alpha", "Alpha", "ALPHA"}, 3, kOldLink},
+       {"alpha", "Alpha", "ALPHA"},
+       3,
+       kOldLink},
       {"text boxes off", opts(false, true, false, false), {"beta beta beta"}, {}, 0, kOldLink},
       {"match case", opts(true, true, true, false), {"beta Alpha ALPHA", "cell beta"}, {}, 3, kOldLink},
-      {"width ignored", opts(false, false, true, false), {"full beta width"}, {QStringLiteral("ａｌｐｈａ")}, 3,
+      {"width ignored",
+       opts(false, false, true, false),
+       {"full beta width"},
+       {QStringLiteral("ａｌｐｈａ")},
+       3,
        kOldLink},
       {"hyperlinks, case ignored in the address", opts(true, true, false, true), {"link beta"}, {}, 0, kNewLink},
   };
@@ -163,7 +170,8 @@ TEST_F(ReplaceOfficeTest, WordFixturesMainTextShapesAndOptions) {
       EXPECT_FALSE(result.loggedFailure) << LogLines().join('\n').toStdString();
       EXPECT_EQ(ReadBytes(path).left(4), magic) << "saved in the format it came in";
       const Contents after = Read(path, "beta");
-      for (const QString& s : c.inMain) EXPECT_TRUE(after.main.contains(s)) << s.toStdString() << " in " << after.main.toStdString();
+      for (const QString& s : c.inMain)
+        EXPECT_TRUE(after.main.contains(s)) << s.toStdString() << " in " << after.main.toStdString();
       for (const QString& s : c.notInMain) EXPECT_FALSE(after.main.contains(s)) << s.toStdString();
       EXPECT_EQ(after.header.trimmed(), QStringLiteral("header alpha")) << "headers are not main text";
       EXPECT_EQ(after.shapeHits, c.betaInShapes);
@@ -213,8 +221,8 @@ TEST_F(ReplaceOfficeTest, FindTextIsLiteralAndReplacementIsNotSearchedAgain) {
     QString find, with;
   };
   // Applied one after another to one copy.
-  const std::vector<Step> steps = {{"a?c", "Q1"}, {"a*c", "Q2"}, {"^p", "Q3"}, {"\\", "Q4"},
-                                   {"[a]", "Q5"}, {"(a) ", ""},   {"alpha?", "OK"}, {"t", "tt"}};
+  const std::vector<Step> steps = {{"a?c", "Q1"}, {"a*c", "Q2"}, {"^p", "Q3"},     {"\\", "Q4"},
+                                   {"[a]", "Q5"}, {"(a) ", ""},  {"alpha?", "OK"}, {"t", "tt"}};
   const QString path = Copy(Fixture("replace.docx"), "literal.docx");
   for (const Step& s : steps) {
     ReplaceOptions o = Opts(s.find, s.with);
@@ -243,11 +251,13 @@ TEST_F(ReplaceOfficeTest, FormatsAndEncodingsSurviveTheSave) {
   const std::vector<Case> cases = {
       {"GBK text, CRLF", "gbk.txt", Encode(crlf(text), "GBK"), Encode(crlf(done), "GBK"), {}},
       {"UTF-8 text without BOM, LF", "utf8.txt", text.toUtf8(), done.toUtf8(), {}},
-      {"web page", "page.htm",
+      {"web page",
+       "page.htm",
        QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body><p>甲乙 "
                       "<a href=\"http://x.org/甲乙#甲乙\">甲乙</a></p></body></html>")
            .toUtf8(),
-       {}, "<!DOCTYPE"},
+       {},
+       "<!DOCTYPE"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -284,7 +294,8 @@ TEST_F(ReplaceOfficeTest, ReplacingAWholeLinkTextKeepsTheLink) {
   for (const Case& c : cases) {
     SCOPED_TRACE((c.find + (c.matchByte ? " plain" : " pattern")).toStdString());
     const QString path = tmp_.File("link.html");
-    testing_office::WriteBytes(path, "<!DOCTYPE html><html><body><p><a href=\"http://x.org/\">ab</a> tail</p></body></html>");
+    testing_office::WriteBytes(path,
+                               "<!DOCTYPE html><html><body><p><a href=\"http://x.org/\">ab</a> tail</p></body></html>");
     ReplaceOptions o = Opts(c.find, c.with);
     o.matchByte = c.matchByte;
     EXPECT_FALSE(Run(o, {path}).loggedFailure);

@@ -2,11 +2,11 @@
 // checks of its button, answered through the message-box hook.
 #include "operations/content/replace_page.h"
 
+#include "automation/environment.h"
+#include "tests/support/fake_word.h"
 #include "ui/msgbox.h"
 #include "ui/page_host.h"
 #include "ui/twips.h"
-#include "automation/environment.h"
-#include "tests/support/fake_word.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -104,9 +104,9 @@ TEST_F(ReplacePageTest, ControlsSitAtTheirTwipsPositionsWithCaptionsAndStartStat
 }
 
 TEST_F(ReplacePageTest, TabOrderFollowsTheFormsOrder) {
-  const QStringList expected = {"txtFind",          "txtReplaceWith",  "CmdReplace",
-                                "ChkMatchCase",     "ChkMatchByte",    "OptReadOnlyUpdate",
-                                "OptReadOnlySkip",  "ChkReplaceShape", "ChkHyperLink"};
+  const QStringList expected = {"txtFind",         "txtReplaceWith",  "CmdReplace",
+                                "ChkMatchCase",    "ChkMatchByte",    "OptReadOnlyUpdate",
+                                "OptReadOnlySkip", "ChkReplaceShape", "ChkHyperLink"};
   QStringList order;
   QWidget* w = page_->txtFind;
   for (int i = 0; i < expected.size(); ++i) {

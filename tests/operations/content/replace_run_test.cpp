@@ -229,7 +229,7 @@ TEST_F(ReplaceRunTest, BadEntriesAreLoggedAndTheRunGoesOn) {
   word_.FailOpen(bad, automation::kErrCannotOpen, "The file appears to be corrupted.");
   const QString missing = dir_.filePath("missing.doc");
   const QStringList entries = {good1, "   ", bad, missing, good2};
-  view_.Answer(automation::MsgResult::OK);  // completion
+  view_.Answer(automation::MsgResult::OK);      // completion
   view_.Answer(automation::MsgResult::Cancel);  // log offer
   const auto result = content::RunReplace(Opts("b", "B"), entries, view_);
   EXPECT_TRUE(result.loggedFailure);
@@ -242,9 +242,11 @@ TEST_F(ReplaceRunTest, BadEntriesAreLoggedAndTheRunGoesOn) {
   const QStringList lines = Log().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
   ASSERT_EQ(lines.size(), 3) << Log().toStdString();
   EXPECT_TRUE(lines[0].contains(QStringLiteral("\t批量内容替换操作\t处理   处错：\t"))) << lines[0].toStdString();
-  EXPECT_TRUE(lines[1].contains(QStringLiteral("处理") + bad + QStringLiteral("处错：\tThe file appears to be corrupted.")))
+  EXPECT_TRUE(
+      lines[1].contains(QStringLiteral("处理") + bad + QStringLiteral("处错：\tThe file appears to be corrupted.")))
       << lines[1].toStdString();
-  EXPECT_TRUE(lines[2].contains(QStringLiteral("处理") + missing + QStringLiteral("处错：\t"))) << lines[2].toStdString();
+  EXPECT_TRUE(lines[2].contains(QStringLiteral("处理") + missing + QStringLiteral("处错：\t")))
+      << lines[2].toStdString();
   // The blank entry never reaches Word.
   for (const auto& open : word_.Instances()[0].opens) EXPECT_FALSE(open.fileName.trimmed().isEmpty());
   EXPECT_EQ(view_.MessageTexts().size(), 2);

@@ -189,7 +189,8 @@ TEST_F(ConvertOffice, EveryTypeWritesAFileThatReadsBackAsItsType) {
         }
       }
       EXPECT_EQ(pictures, 1);
-      const QRegularExpression img(QStringLiteral("<img[^>]*src=\"([^\"]+)\""), QRegularExpression::CaseInsensitiveOption);
+      const QRegularExpression img(QStringLiteral("<img[^>]*src=\"([^\"]+)\""),
+                                   QRegularExpression::CaseInsensitiveOption);
       int refs = 0;
       for (auto it = img.globalMatch(html); it.hasNext(); ++refs) {
         const QString src = it.next().captured(1);
@@ -228,7 +229,8 @@ TEST_F(ConvertOffice, WebPagePicturesAreVisibleFilesNamedAfterThePage) {
   const QString src = QUrl::fromPercentEncoding(m.captured(1).toUtf8());
   EXPECT_TRUE(QFileInfo(out + QLatin1Char('/') + src).isFile()) << src.toStdString();
   EXPECT_FALSE(src.startsWith(QLatin1Char('.'))) << "hidden picture file " << src.toStdString();
-  EXPECT_FALSE(src.contains(QLatin1String("pelmaron"))) << "picture named after a temporary file: " << src.toStdString();
+  EXPECT_FALSE(src.contains(QLatin1String("pelmaron")))
+      << "picture named after a temporary file: " << src.toStdString();
 }
 
 TEST_F(ConvertOffice, SourceAsTargetIsRefusedAndAFailedExportLeavesNoFile) {
@@ -247,9 +249,21 @@ TEST_F(ConvertOffice, SourceAsTargetIsRefusedAndAFailedExportLeavesNoFile) {
     bool asks;
   } cases[] = {
       {"source as target", QStringLiteral("Word 2007文档(*.docx)"), {source_}, tmp_.File(QStringLiteral("src")), true},
-      {"target is a folder (docx)", QStringLiteral("Word 2007文档(*.docx)"), {tmp_.File(QStringLiteral("src/x.docx"))}, out, false},
-      {"target is a folder (mht)", QStringLiteral("单个网页文件(*.mht)"), {tmp_.File(QStringLiteral("src/x.docx"))}, out, false},
-      {"corrupt source", QStringLiteral("Word 2003文档(*.doc)"), {tmp_.File(QStringLiteral("src/broken.docx"))}, out, false},
+      {"target is a folder (docx)",
+       QStringLiteral("Word 2007文档(*.docx)"),
+       {tmp_.File(QStringLiteral("src/x.docx"))},
+       out,
+       false},
+      {"target is a folder (mht)",
+       QStringLiteral("单个网页文件(*.mht)"),
+       {tmp_.File(QStringLiteral("src/x.docx"))},
+       out,
+       false},
+      {"corrupt source",
+       QStringLiteral("Word 2003文档(*.doc)"),
+       {tmp_.File(QStringLiteral("src/broken.docx"))},
+       out,
+       false},
   };
   for (const auto& c : cases) {
     QFile::remove(automation::Env().LogFile);
@@ -257,7 +271,7 @@ TEST_F(ConvertOffice, SourceAsTargetIsRefusedAndAFailedExportLeavesNoFile) {
     const QStringList outBefore = Listing(out);
     testsupport::ViewDouble view;
     if (c.asks) view.Answer(MsgResult::Yes);  // overwrite the source itself?
-    view.defaultAnswer = MsgResult::Cancel;    // the log offer
+    view.defaultAnswer = MsgResult::Cancel;   // the log offer
     const automation::RunResult r = Convert(c.item, c.entries, c.folder, view);
     EXPECT_TRUE(r.loggedFailure) << c.what;
     EXPECT_EQ(LogLines().size(), 1) << c.what;
@@ -279,7 +293,8 @@ TEST_F(ConvertOffice, MissingMislabelledAndGarbageSourcesAreLoggedAndTheRunGoesO
       {"missing.docx", QByteArray(), Outcome::Logged},
       {"garbage.docx", QByteArray("\x13\x37 random bytes, not a zip \x00\x01\x02", 32), Outcome::Logged},
       {"empty.doc", QByteArray("", 0), Outcome::Logged},
-      {"rtf-named.doc", QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 mislabelled \\u27979?\\par}"), Outcome::Converted},
+      {"rtf-named.doc", QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 mislabelled \\u27979?\\par}"),
+       Outcome::Converted},
       {"docx-named.rtf", ReadBytes(kFixture), Outcome::Converted},
       {"good.docx", ReadBytes(kFixture), Outcome::Converted},
   };
@@ -297,9 +312,11 @@ TEST_F(ConvertOffice, MissingMislabelledAndGarbageSourcesAreLoggedAndTheRunGoesO
   EXPECT_TRUE(view.MessageTexts().contains(QStringLiteral("类型转换完成！")));
   const QStringList lines = LogLines();
   for (std::size_t k = 0; k < std::size(cases); ++k) {
-    const QString target = out + QLatin1Char('/') + QFileInfo(entries[int(k)]).completeBaseName() + QStringLiteral(".docx");
+    const QString target =
+        out + QLatin1Char('/') + QFileInfo(entries[int(k)]).completeBaseName() + QStringLiteral(".docx");
     bool logged = false;
-    for (const QString& l : lines) logged = logged || l.contains(QStringLiteral("处理") + entries[int(k)] + QStringLiteral("处错："));
+    for (const QString& l : lines)
+      logged = logged || l.contains(QStringLiteral("处理") + entries[int(k)] + QStringLiteral("处错："));
     if (cases[k].outcome == Outcome::Converted) {
       EXPECT_FALSE(logged) << cases[k].name;
       EXPECT_TRUE(ReadBytes(target).startsWith("PK")) << cases[k].name;

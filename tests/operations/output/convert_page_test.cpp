@@ -2,13 +2,13 @@
 // browser, and the run's message boxes as the window shows them.
 #include "operations/output/convert_page.h"
 
+#include "automation/environment.h"
+#include "tests/support/fake_word.h"
+#include "tests/support/print.h"
 #include "ui/clsGetPath.h"
 #include "ui/msgbox.h"
 #include "ui/page_host.h"
 #include "ui/twips.h"
-#include "automation/environment.h"
-#include "tests/support/fake_word.h"
-#include "tests/support/print.h"
 
 #include <QApplication>
 #include <QDir>
@@ -166,11 +166,27 @@ TEST_F(ConvertPageTest, ChecksShowTheirBoxAndTheFolderCheckFocusesTheBox) {
     MsgIcon icon;
     bool focus;
   } cases[] = {
-      {"empty list", {}, tmp_.path(), QString(), QStringLiteral("没有需要转换类型的文档！"), MsgIcon::Information, false},
-      {"short folder", {QStringLiteral("/d/a.doc")}, QStringLiteral(" a "), QString(), QStringLiteral("请选择输出文件路径！"),
-       MsgIcon::Information, true},
-      {"no type", {QStringLiteral("/d/a.doc")}, tmp_.path(), QString(), QStringLiteral("请选择要转换输出的文件类型！"),
-       MsgIcon::Critical, false},
+      {"empty list",
+       {},
+       tmp_.path(),
+       QString(),
+       QStringLiteral("没有需要转换类型的文档！"),
+       MsgIcon::Information,
+       false},
+      {"short folder",
+       {QStringLiteral("/d/a.doc")},
+       QStringLiteral(" a "),
+       QString(),
+       QStringLiteral("请选择输出文件路径！"),
+       MsgIcon::Information,
+       true},
+      {"no type",
+       {QStringLiteral("/d/a.doc")},
+       tmp_.path(),
+       QString(),
+       QStringLiteral("请选择要转换输出的文件类型！"),
+       MsgIcon::Critical,
+       false},
   };
   for (const auto& c : cases) {
     boxes_.clear();

@@ -25,8 +25,8 @@ using automation::MsgIcon;
 using automation::MsgResult;
 using testsupport::FakeWord;
 using testsupport::ReadBytes;
-using testsupport::WriteBytes;
 using testsupport::ViewDouble;
+using testsupport::WriteBytes;
 
 class ConvertRun : public ::testing::Test {
  protected:
@@ -96,8 +96,8 @@ TEST(ConvertTypes, ItemsAndTheExtensionEachYields) {
       {QStringLiteral("网页文件(*.htm;*.html)"), ".HTM"},
       {QStringLiteral("文本文件(*.txt)"), ".TXT"},
       {QStringLiteral("单个网页文件(*.mht)"), ".MHT"},
-      {QStringLiteral("Word 2007文档(*.docx)"), ".DOCX"},  // not ".DOC", which it contains
-      {QStringLiteral("any (*.Txt) and (*.doc)"), ".DOC"},   // the test order decides, not the position
+      {QStringLiteral("Word 2007文档(*.docx)"), ".DOCX"},   // not ".DOC", which it contains
+      {QStringLiteral("any (*.Txt) and (*.doc)"), ".DOC"},  // the test order decides, not the position
       {QStringLiteral("PDF文件(*.pdf)"), ""},
       {QString(), ""},
   };
@@ -117,15 +117,42 @@ TEST_F(ConvertRun, FailedChecksShowTheirMessageAndStartNothing) {
     int focus;
   } cases[] = {
       {"empty list", {}, QString(), docx, QStringLiteral("没有需要转换类型的文档！"), MsgIcon::Information, 0},
-      {"empty list before a missing folder", {}, QStringLiteral(""), QString(), QStringLiteral("没有需要转换类型的文档！"),
-       MsgIcon::Information, 0},
+      {"empty list before a missing folder",
+       {},
+       QStringLiteral(""),
+       QString(),
+       QStringLiteral("没有需要转换类型的文档！"),
+       MsgIcon::Information,
+       0},
       {"no folder", {doc}, QStringLiteral(""), docx, QStringLiteral("请选择输出文件路径！"), MsgIcon::Information, 1},
-      {"one character", {doc}, QStringLiteral("a"), docx, QStringLiteral("请选择输出文件路径！"), MsgIcon::Information, 1},
-      {"blanks round one character", {doc}, QStringLiteral("   a \t"), docx, QStringLiteral("请选择输出文件路径！"),
-       MsgIcon::Information, 1},
-      {"no type chosen", {doc}, QString(), QString(), QStringLiteral("请选择要转换输出的文件类型！"), MsgIcon::Critical, 0},
-      {"unknown type", {doc}, QString(), QStringLiteral("PDF文件(*.pdf)"), QStringLiteral("不支持的文件格式！"),
-       MsgIcon::Critical, 0},
+      {"one character",
+       {doc},
+       QStringLiteral("a"),
+       docx,
+       QStringLiteral("请选择输出文件路径！"),
+       MsgIcon::Information,
+       1},
+      {"blanks round one character",
+       {doc},
+       QStringLiteral("   a \t"),
+       docx,
+       QStringLiteral("请选择输出文件路径！"),
+       MsgIcon::Information,
+       1},
+      {"no type chosen",
+       {doc},
+       QString(),
+       QString(),
+       QStringLiteral("请选择要转换输出的文件类型！"),
+       MsgIcon::Critical,
+       0},
+      {"unknown type",
+       {doc},
+       QString(),
+       QStringLiteral("PDF文件(*.pdf)"),
+       QStringLiteral("不支持的文件格式！"),
+       MsgIcon::Critical,
+       0},
   };
   for (const auto& c : cases) {
     ViewDouble view;
@@ -151,9 +178,9 @@ TEST_F(ConvertRun, EachTypeSavesBaseNamePlusLowerExtensionInItsFormat) {
     const char* ext;
     int format;
   } cases[] = {
-      {QStringLiteral("Word 2003文档(*.doc)"), ".doc", 0}, {QStringLiteral("RTF文件(*.RTF)"), ".rtf", 6},
+      {QStringLiteral("Word 2003文档(*.doc)"), ".doc", 0},   {QStringLiteral("RTF文件(*.RTF)"), ".rtf", 6},
       {QStringLiteral("网页文件(*.htm;*.html)"), ".htm", 8}, {QStringLiteral("文本文件(*.txt)"), ".txt", 2},
-      {QStringLiteral("单个网页文件(*.mht)"), ".mht", 9},   {QStringLiteral("Word 2007文档(*.docx)"), ".docx", 16},
+      {QStringLiteral("单个网页文件(*.mht)"), ".mht", 9},    {QStringLiteral("Word 2007文档(*.docx)"), ".docx", 16},
   };
   for (const auto& c : cases) {
     ViewDouble view;
@@ -179,8 +206,8 @@ TEST_F(ConvertRun, OneConfiguredInstanceOpensWithTheFileNameOnlyAndClosesEachDoc
   const testsupport::InstanceRecord& rec = word_.Instances()[0];
   using O = automation::WordOption;
   EXPECT_EQ(rec.optionsSet, (std::vector<std::pair<O, bool>>{{O::CheckGrammarAsYouType, false},
-                                                            {O::SuggestSpellingCorrections, false},
-                                                            {O::CheckGrammarWithSpelling, false}}));
+                                                             {O::SuggestSpellingCorrections, false},
+                                                             {O::CheckGrammarWithSpelling, false}}));
   EXPECT_EQ(rec.displayAlerts, 0);
   EXPECT_EQ(rec.screenUpdating, false);
   EXPECT_EQ(rec.automationSecurity, 3);
@@ -269,7 +296,8 @@ TEST_F(ConvertRun, TargetThatIsTheSourceItselfIsRefusedAndLoggedWhateverTheSpell
   ASSERT_TRUE(QFile::link(src_, link));
   // A hard link to the source under the target's name is the same file too.
   QDir().mkpath(out_);
-  ASSERT_EQ(::link(QFile::encodeName(a).constData(), QFile::encodeName(out_ + QStringLiteral("/a.doc")).constData()), 0);
+  ASSERT_EQ(::link(QFile::encodeName(a).constData(), QFile::encodeName(out_ + QStringLiteral("/a.doc")).constData()),
+            0);
   struct Case {
     const char* what;
     QString folder;
@@ -304,7 +332,8 @@ TEST_F(ConvertRun, AFailedDocumentIsLoggedAndTheRunGoesOn) {
   word_.FailOpen(b, automation::kErrPasswordRequired, QStringLiteral("The password is incorrect."));
   word_.FailSave(out_ + QStringLiteral("/c.docx"));
   view_.Answer(MsgResult::OK);  // the log offer opens the log
-  const automation::RunResult r = RunConvert(Options(QStringLiteral("Word 2007文档(*.docx)")), {a, b, missing, c}, view_);
+  const automation::RunResult r =
+      RunConvert(Options(QStringLiteral("Word 2007文档(*.docx)")), {a, b, missing, c}, view_);
   EXPECT_TRUE(r.loggedFailure);
   const QStringList lines = LogLines();
   ASSERT_EQ(lines.size(), 3);

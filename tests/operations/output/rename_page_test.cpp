@@ -121,10 +121,14 @@ TEST_F(RenamePageTest, ControlsNamesTextsAndPlaces) {
     ASSERT_NE(w, nullptr) << r.name;
     EXPECT_EQ(w->geometry(), ui::RectTw(r.l, r.t, r.w, r.h)) << r.name;
     QString text;
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text();
-    else if (auto* g = qobject_cast<QGroupBox*>(w)) text = g->title();
-    else if (auto* l = qobject_cast<QLabel*>(w)) text = l->text();
-    else if (auto* e = qobject_cast<QLineEdit*>(w)) text = e->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+      text = b->text();
+    else if (auto* g = qobject_cast<QGroupBox*>(w))
+      text = g->title();
+    else if (auto* l = qobject_cast<QLabel*>(w))
+      text = l->text();
+    else if (auto* e = qobject_cast<QLineEdit*>(w))
+      text = e->text();
     else if (auto* c = qobject_cast<QComboBox*>(w)) {
       QStringList items;
       for (int i = 0; i < c->count(); ++i) items << c->itemText(i);
@@ -294,21 +298,45 @@ TEST_F(RenameSettingsTest, Restore) {
   } rows[] = {
       {"nothing stored", {}, 0, 0, 0, "", "0", 1, false, true},
       {"all stored",
-       {{"Param/CmbRenameReplace", "1"}, {"Param/CmbRenameInsertPos", "1"}, {"Param/CmbRenameInsertPos_1", "1"},
-        {"Param/TxtInsert", "稿 v2"}, {"Param/txtInsertPos", "3"}, {"Rename/Cmd", "3"}, {"Rename/Cmd3", "1"}},
-       1, 1, 1, "稿 v2", "3", 3, true, true},
+       {{"Param/CmbRenameReplace", "1"},
+        {"Param/CmbRenameInsertPos", "1"},
+        {"Param/CmbRenameInsertPos_1", "1"},
+        {"Param/TxtInsert", "稿 v2"},
+        {"Param/txtInsertPos", "3"},
+        {"Rename/Cmd", "3"},
+        {"Rename/Cmd3", "1"}},
+       1,
+       1,
+       1,
+       "稿 v2",
+       "3",
+       3,
+       true,
+       true},
       {"case mode with both boxes kept", {{"Rename/Cmd", "4"}}, 0, 0, 0, "", "0", 4, false, false},
       {"Cmd 7", {{"Rename/Cmd", "7"}, {"Rename/Cmd3", "1"}}, 0, 0, 0, "", "0", 1, true, true},
-      {"odd values leave the controls", 
-       {{"Param/CmbRenameReplace", "5"}, {"Param/CmbRenameInsertPos", "x"}, {"Param/CmbRenameInsertPos_1", "2"},
-        {"Param/txtInsertPos", "ab"}, {"Rename/Cmd", "abc"}, {"Rename/Cmd3", "2"}},
-       1, 1, 1, "", "ab", 1, false, true},
+      {"odd values leave the controls",
+       {{"Param/CmbRenameReplace", "5"},
+        {"Param/CmbRenameInsertPos", "x"},
+        {"Param/CmbRenameInsertPos_1", "2"},
+        {"Param/txtInsertPos", "ab"},
+        {"Rename/Cmd", "abc"},
+        {"Rename/Cmd3", "2"}},
+       1,
+       1,
+       1,
+       "",
+       "ab",
+       1,
+       false,
+       true},
   };
   for (const Row& r : rows) {
     Clear();
     for (const auto& [key, value] : r.stored) {
       const QString k = QString::fromStdString(key);
-      settings::SaveSetting(k.section(QLatin1Char('/'), 0, 0), k.section(QLatin1Char('/'), 1), QString::fromStdString(value));
+      settings::SaveSetting(k.section(QLatin1Char('/'), 0, 0), k.section(QLatin1Char('/'), 1),
+                            QString::fromStdString(value));
     }
     RenamePage p(host);
     // The odd-value row starts from other indexes to show they stay.
@@ -325,8 +353,10 @@ TEST_F(RenameSettingsTest, Restore) {
     EXPECT_EQ(p.CmbRenameReplace()->currentIndex(), r.replace) << r.label;
     EXPECT_EQ(p.CmbRenameInsertPos(0)->currentIndex(), r.pos0) << r.label;
     EXPECT_EQ(p.CmbRenameInsertPos(1)->currentIndex(), r.pos1) << r.label;
-    EXPECT_EQ(p.lblRenamePos(0)->text(), r.pos0 ? QStringLiteral("之前插入字符") : QStringLiteral("之后插入字符")) << r.label;
-    EXPECT_EQ(p.lblRenamePos(1)->text(), r.pos1 ? QStringLiteral("之前删除字符数") : QStringLiteral("之后删除字符数")) << r.label;
+    EXPECT_EQ(p.lblRenamePos(0)->text(), r.pos0 ? QStringLiteral("之前插入字符") : QStringLiteral("之后插入字符"))
+        << r.label;
+    EXPECT_EQ(p.lblRenamePos(1)->text(), r.pos1 ? QStringLiteral("之前删除字符数") : QStringLiteral("之后删除字符数"))
+        << r.label;
     EXPECT_EQ(p.TxtInsert()->text().toStdString(), std::string(r.insert)) << r.label;
     EXPECT_EQ(p.txtInsertPos()->text().toStdString(), std::string(r.insertPos)) << r.label;
     EXPECT_EQ(p.Option1()->isChecked(), r.type == 1) << r.label;

@@ -89,11 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"delete 6 unchanged", Delete("6", "2", kFromStart), "/d/abcdef.doc", "/d/abcdef.doc"},
         NameCase{"delete 6 from end unchanged", Delete("6", "2", kFromEnd), "/d/abcdef.doc", "/d/abcdef.doc"},
         NameCase{"delete 9 unchanged", Delete("9", "1", kFromEnd), "/d/abcdef.doc", "/d/abcdef.doc"},
-        NameCase{"delete 4,5 from end keeps the last 4", Delete("4", "5", kFromEnd), "/d/abcdef.doc",
-                 "/d/cdef.doc"},
+        NameCase{"delete 4,5 from end keeps the last 4", Delete("4", "5", kFromEnd), "/d/abcdef.doc", "/d/cdef.doc"},
         NameCase{"delete near the 16-bit edge", Delete("1", "32767", kFromStart), "/d/abcdef.doc", "/d/a.doc"},
-        NameCase{"delete negative position skipped", Delete("-1", "1", kFromStart), "/d/abcdef.doc",
-                 std::nullopt}),
+        NameCase{"delete negative position skipped", Delete("-1", "1", kFromStart), "/d/abcdef.doc", std::nullopt}),
     [](const auto& info) {
       std::string s;
       for (const char* c = info.param.label; *c; ++c) s += std::isalnum(uchar(*c)) ? *c : '_';
@@ -160,8 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
     Checks, RenameChecks,
     ::testing::Values(
         CheckCase{"replace ok", Replace("a", "b", kFirst), true, std::nullopt, MsgIcon::None, RenameField::None},
-        CheckCase{"replacement with slash", Replace("a", "x/y", kFirst), false, kInvalid.c_str(),
-                  MsgIcon::Information, RenameField::txtRChar},
+        CheckCase{"replacement with slash", Replace("a", "x/y", kFirst), false, kInvalid.c_str(), MsgIcon::Information,
+                  RenameField::txtRChar},
         CheckCase{"slash wins over empty find", Replace("", "x/y", kFirst), false, kInvalid.c_str(),
                   MsgIcon::Information, RenameField::txtRChar},
         CheckCase{"empty find", Replace("", "b", kFirst), false, "没有输入文件名中要替代的字符！", MsgIcon::Question,
@@ -186,8 +184,8 @@ INSTANTIATE_TEST_SUITE_P(
                   RenameField::None},
         CheckCase{"delete blank count silent", Delete("1", "  ", kFromStart), false, std::nullopt, MsgIcon::None,
                   RenameField::None},
-        CheckCase{"delete blank position silent", Delete(" ", "2", kFromStart), false, std::nullopt,
-                  MsgIcon::None, RenameField::None},
+        CheckCase{"delete blank position silent", Delete(" ", "2", kFromStart), false, std::nullopt, MsgIcon::None,
+                  RenameField::None},
         CheckCase{"delete count beyond 16 bits silent", Delete("1", "99999", kFromStart), false, std::nullopt,
                   MsgIcon::None, RenameField::None},
         CheckCase{"delete count padded", Delete(" 1 ", " 2 ", kFromStart), true, std::nullopt, MsgIcon::None,
@@ -206,7 +204,8 @@ TEST(RenameLimitTest, TwoLimits) {
 }
 
 TEST(RenameMessageTest, Texts) {
-  EXPECT_EQ(ExistsMessage(QStringLiteral("/d/a.doc")), QStringLiteral("/d/a.doc\r\n\r\n同名文件已存在。该文件改名取消！"));
+  EXPECT_EQ(ExistsMessage(QStringLiteral("/d/a.doc")),
+            QStringLiteral("/d/a.doc\r\n\r\n同名文件已存在。该文件改名取消！"));
   EXPECT_EQ(LengthMessage(QStringLiteral("/d/a.doc")),
             QStringLiteral("文件：/d/a.doc 的新文件名超过Windows文件名最大长度，改名取消！"));
 }

@@ -11,11 +11,11 @@
 
 #include <ostream>
 
-#include <cerrno>
+#include <unistd.h>
 #include <cctype>
+#include <cerrno>
 #include <map>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace output {
@@ -34,7 +34,10 @@ class Recorder : public RenameView {
  public:
   void Message(const QString& text, MsgIcon icon) override { messages.push_back({text, icon}); }
   void Focus(RenameField field) override { focus.push_back(field); }
-  void SetEntry(int index, const QString& path) override { entries[size_t(index)] = path; ++writes; }
+  void SetEntry(int index, const QString& path) override {
+    entries[size_t(index)] = path;
+    ++writes;
+  }
   std::vector<Shown> messages;
   std::vector<RenameField> focus;
   QStringList entries;
@@ -58,7 +61,9 @@ void Create(const QString& dir, const Item& item) {
       f.write(item.name);
       break;
     }
-    case Kind::Folder: ASSERT_TRUE(QDir().mkdir(path)); break;
+    case Kind::Folder:
+      ASSERT_TRUE(QDir().mkdir(path));
+      break;
     case Kind::Symlink:
       ASSERT_EQ(::symlink(item.target, QFile::encodeName(path).constData()), 0);
       break;
@@ -73,7 +78,8 @@ void Create(const QString& dir, const Item& item) {
 // name -> contents ("<dir>" for folders, "-> target" for links).
 std::map<std::string, std::string> Listing(const QString& dir) {
   std::map<std::string, std::string> out;
-  for (const QFileInfo& fi : QDir(dir).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+  for (const QFileInfo& fi :
+       QDir(dir).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
     if (fi.isSymLink()) {
       out[fi.fileName().toStdString()] = "-> " + fi.symLinkTarget().section(QLatin1Char('/'), -1).toStdString();
     } else if (fi.isDir()) {
@@ -87,9 +93,7 @@ std::map<std::string, std::string> Listing(const QString& dir) {
   return out;
 }
 
-QString Expand(const char* s, const QString& dir) {
-  return QString::fromUtf8(s).replace(QStringLiteral("$"), dir);
-}
+QString Expand(const char* s, const QString& dir) { return QString::fromUtf8(s).replace(QStringLiteral("$"), dir); }
 
 const char* const kDone = "处理完成！";
 const char* const kExists = "\r\n\r\n同名文件已存在。该文件改名取消！";
@@ -151,161 +155,154 @@ constexpr MsgIcon kExcl = MsgIcon::Exclamation;
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, RenameRunTest,
-    ::testing::Values(
-        RunCase{"replace first and all entries in order",
-                {{"a_a.doc"}, {"xa.rtf"}},
-                {"$a_a.doc", "$xa.rtf"},
-                Replace("A", "b"),
-                {{"b_a.doc", "a_a.doc"}, {"xb.rtf", "xa.rtf"}},
-                {"$b_a.doc", "$xb.rtf"},
-                {{kDone, kInfo}}},
-        RunCase{"existing target is refused, the next entry still moves",
-                {{"a.doc"}, {"b.doc"}, {"ca.doc"}},
-                {"$a.doc", "$ca.doc"},
-                Replace("a", "b"),
-                {{"a.doc", "a.doc"}, {"b.doc", "b.doc"}, {"cb.doc", "ca.doc"}},
-                {"$a.doc", "$cb.doc"},
-                {{kExistsA.c_str(), kExcl}, {kDone, kInfo}}},
-        RunCase{"a folder at the target is refused",
-                {{"a.doc"}, {"b.doc", Kind::Folder}},
-                {"$a.doc"},
-                Replace("a", "b"),
-                {{"a.doc", "a.doc"}, {"b.doc", "<dir>"}},
-                {"$a.doc"},
-                {{kExistsA.c_str(), kExcl}, {kDone, kInfo}}},
-        RunCase{"a dangling link at the target is refused",
-                {{"a.doc"}, {"b.doc", Kind::Symlink, "nowhere"}},
-                {"$a.doc"},
-                Replace("a", "b"),
-                {{"a.doc", "a.doc"}, {"b.doc", "-> nowhere"}},
-                {"$a.doc"},
-                {{kExistsA.c_str(), kExcl}, {kDone, kInfo}}},
-        RunCase{"a change of letter case only is skipped silently",
-                {{"abc.doc"}},
-                {"$abc.doc"},
-                Replace("a", "A"),
-                {{"abc.doc", "abc.doc"}},
-                {"$abc.doc"},
-                {{kDone, kInfo}}},
-        RunCase{"case mode: two listed files differing in case, lowered",
-                {{"a.doc"}, {"A.doc"}},
-                {"$a.doc", "$A.doc"},
-                Case(LC::Lower, LC::Lower),
-                {{"a.doc", "a.doc"}, {"A.doc", "A.doc"}},
-                {"$a.doc", "$A.doc"},
-                {{kExistsUpperA.c_str(), kExcl}, {kDone, kInfo}}},
-        RunCase{"case mode: two hard links differing in case stay both",
-                {{"a.doc"}, {"A.doc", Kind::HardLink, "a.doc"}},
-                {"$A.doc"},
-                Case(LC::Lower, LC::Keep),
-                {{"a.doc", "a.doc"}, {"A.doc", "a.doc"}},
-                {"$A.doc"},
-                {{kExistsUpperA.c_str(), kExcl}, {kDone, kInfo}}},
-        RunCase{"case mode: unchanged name does nothing",
-                {{"report.doc"}},
-                {"$report.doc"},
-                Case(LC::Lower, LC::Lower),
-                {{"report.doc", "report.doc"}},
-                {"$report.doc"},
-                {{kDone, kInfo}}},
-        RunCase{"case mode: base upper, extension kept",
-                {{"Report.doc"}},
-                {"$Report.doc"},
-                Case(LC::Upper, LC::Keep),
-                {{"REPORT.doc", "Report.doc"}},
-                {"$REPORT.doc"},
-                {{kDone, kInfo}}},
-        RunCase{"insert before the last 2 with Chinese, blanks and dots",
-                {{"年度 报告.v1.doc"}},
-                {"$年度 报告.v1.doc"},
-                Insert("（终）", "2", true),
-                {{"年度 报告.（终）v1.doc", "年度 报告.v1.doc"}},
-                {"$年度 报告.（终）v1.doc"},
-                {{kDone, kInfo}}},
-        RunCase{"insert beyond the base name skips without a message",
-                {{"abcdef.doc"}},
-                {"$abcdef.doc"},
-                Insert("XY", "7"),
-                {{"abcdef.doc", "abcdef.doc"}},
-                {"$abcdef.doc"},
-                {{kDone, kInfo}}},
-        RunCase{"insert onto an existing name is refused",
-                {{"ab.doc"}, {"Xab.doc"}},
-                {"$ab.doc"},
-                Insert("X", "0"),
-                {{"ab.doc", "ab.doc"}, {"Xab.doc", "Xab.doc"}},
-                {"$ab.doc"},
-                {{"$ab.doc\r\n\r\n同名文件已存在。该文件改名取消！", kExcl}, {kDone, kInfo}}},
-        RunCase{"delete from the start and an unchanged name",
-                {{"abcdef.doc"}, {"xy.doc"}},
-                {"$abcdef.doc", "$xy.doc"},
-                Delete("1", "2"),
-                {{"adef.doc", "abcdef.doc"}, {"x.doc", "xy.doc"}},
-                {"$adef.doc", "$x.doc"},
-                {{kDone, kInfo}}},
-        RunCase{"delete at position 6 changes nothing",
-                {{"abcdef.doc"}},
-                {"$abcdef.doc"},
-                Delete("6", "1", true),
-                {{"abcdef.doc", "abcdef.doc"}},
-                {"$abcdef.doc"},
-                {{kDone, kInfo}}},
-        RunCase{"a real name holding ? is used as it is",
-                {{"a?b.doc"}, {"a1b.doc"}},
-                {"$a?b.doc"},
-                Replace("b", "c"),
-                {{"a?c.doc", "a?b.doc"}, {"a1b.doc", "a1b.doc"}},
-                {"$a?c.doc"},
-                {{kDone, kInfo}}},
-        RunCase{"an entry with ? naming nothing resolves to the first match",
-                {{"报告x.doc"}},
-                {"$报告?.doc"},
-                Replace("报告", "总结"),
-                {{"总结x.doc", "报告x.doc"}},
-                {"$总结x.doc"},
-                {{kDone, kInfo}}},
-        RunCase{"an entry with ? matching nothing stays",
-                {{"zz.doc"}},
-                {"$a?.doc", "$zz.doc"},
-                Replace("z", "y"),
-                {{"yz.doc", "zz.doc"}},
-                {"$a?.doc", "$yz.doc"},
-                {{kDone, kInfo}}},
-        RunCase{"no dot and a blank entry stay, the run goes on",
-                {{"readme"}, {"ra.doc"}},
-                {"$readme", "", "$ra.doc"},
-                Replace("r", "x"),
-                {{"readme", "readme"}, {"xa.doc", "ra.doc"}},
-                {"$readme", "", "$xa.doc"},
-                {{kDone, kInfo}}},
-        RunCase{"a missing source fails that entry with a message",
-                {{"gxx.doc"}},
-                {"$gone.doc", "$gxx.doc"},
-                Replace("g", "h"),
-                {{"hxx.doc", "gxx.doc"}},
-                {"$gone.doc", "$hxx.doc"},
-                {{kMissing.c_str(), kInfo}, {kDone, kInfo}}},
-        RunCase{"empty list",
-                {},
-                {},
-                Replace("a", "b"),
-                {},
-                {},
-                {{"没有需要改名的文档！", kInfo}}},
-        RunCase{"a failed check renames nothing and ends without completion",
-                {{"a.doc"}},
-                {"$a.doc"},
-                Replace("a", "b/c"),
-                {{"a.doc", "a.doc"}},
-                {"$a.doc"},
-                {{"文件名不能包括以下字符：\r\n\\ / :  * ? \" < > |", kInfo}}},
-        RunCase{"case mode with both boxes kept does nothing at all",
-                {{"a.doc"}},
-                {"$a.doc"},
-                RenameOptions{},
-                {{"a.doc", "a.doc"}},
-                {"$a.doc"},
-                {}}),
+    ::testing::Values(RunCase{"replace first and all entries in order",
+                              {{"a_a.doc"}, {"xa.rtf"}},
+                              {"$a_a.doc", "$xa.rtf"},
+                              Replace("A", "b"),
+                              {{"b_a.doc", "a_a.doc"}, {"xb.rtf", "xa.rtf"}},
+                              {"$b_a.doc", "$xb.rtf"},
+                              {{kDone, kInfo}}},
+                      RunCase{"existing target is refused, the next entry still moves",
+                              {{"a.doc"}, {"b.doc"}, {"ca.doc"}},
+                              {"$a.doc", "$ca.doc"},
+                              Replace("a", "b"),
+                              {{"a.doc", "a.doc"}, {"b.doc", "b.doc"}, {"cb.doc", "ca.doc"}},
+                              {"$a.doc", "$cb.doc"},
+                              {{kExistsA.c_str(), kExcl}, {kDone, kInfo}}},
+                      RunCase{"a folder at the target is refused",
+                              {{"a.doc"}, {"b.doc", Kind::Folder}},
+                              {"$a.doc"},
+                              Replace("a", "b"),
+                              {{"a.doc", "a.doc"}, {"b.doc", "<dir>"}},
+                              {"$a.doc"},
+                              {{kExistsA.c_str(), kExcl}, {kDone, kInfo}}},
+                      RunCase{"a dangling link at the target is refused",
+                              {{"a.doc"}, {"b.doc", Kind::Symlink, "nowhere"}},
+                              {"$a.doc"},
+                              Replace("a", "b"),
+                              {{"a.doc", "a.doc"}, {"b.doc", "-> nowhere"}},
+                              {"$a.doc"},
+                              {{kExistsA.c_str(), kExcl}, {kDone, kInfo}}},
+                      RunCase{"a change of letter case only is skipped silently",
+                              {{"abc.doc"}},
+                              {"$abc.doc"},
+                              Replace("a", "A"),
+                              {{"abc.doc", "abc.doc"}},
+                              {"$abc.doc"},
+                              {{kDone, kInfo}}},
+                      RunCase{"case mode: two listed files differing in case, lowered",
+                              {{"a.doc"}, {"A.doc"}},
+                              {"$a.doc", "$A.doc"},
+                              Case(LC::Lower, LC::Lower),
+                              {{"a.doc", "a.doc"}, {"A.doc", "A.doc"}},
+                              {"$a.doc", "$A.doc"},
+                              {{kExistsUpperA.c_str(), kExcl}, {kDone, kInfo}}},
+                      RunCase{"case mode: two hard links differing in case stay both",
+                              {{"a.doc"}, {"A.doc", Kind::HardLink, "a.doc"}},
+                              {"$A.doc"},
+                              Case(LC::Lower, LC::Keep),
+                              {{"a.doc", "a.doc"}, {"A.doc", "a.doc"}},
+                              {"$A.doc"},
+                              {{kExistsUpperA.c_str(), kExcl}, {kDone, kInfo}}},
+                      RunCase{"case mode: unchanged name does nothing",
+                              {{"report.doc"}},
+                              {"$report.doc"},
+                              Case(LC::Lower, LC::Lower),
+                              {{"report.doc", "report.doc"}},
+                              {"$report.doc"},
+                              {{kDone, kInfo}}},
+                      RunCase{"case mode: base upper, extension kept",
+                              {{"Report.doc"}},
+                              {"$Report.doc"},
+                              Case(LC::Upper, LC::Keep),
+                              {{"REPORT.doc", "Report.doc"}},
+                              {"$REPORT.doc"},
+                              {{kDone, kInfo}}},
+                      RunCase{"insert before the last 2 with Chinese, blanks and dots",
+                              {{"年度 报告.v1.doc"}},
+                              {"$年度 报告.v1.doc"},
+                              Insert("（终）", "2", true),
+                              {{"年度 报告.（终）v1.doc", "年度 报告.v1.doc"}},
+                              {"$年度 报告.（终）v1.doc"},
+                              {{kDone, kInfo}}},
+                      RunCase{"insert beyond the base name skips without a message",
+                              {{"abcdef.doc"}},
+                              {"$abcdef.doc"},
+                              Insert("XY", "7"),
+                              {{"abcdef.doc", "abcdef.doc"}},
+                              {"$abcdef.doc"},
+                              {{kDone, kInfo}}},
+                      RunCase{"insert onto an existing name is refused",
+                              {{"ab.doc"}, {"Xab.doc"}},
+                              {"$ab.doc"},
+                              Insert("X", "0"),
+                              {{"ab.doc", "ab.doc"}, {"Xab.doc", "Xab.doc"}},
+                              {"$ab.doc"},
+                              {{"$ab.doc\r\n\r\n同名文件已存在。该文件改名取消！", kExcl}, {kDone, kInfo}}},
+                      RunCase{"delete from the start and an unchanged name",
+                              {{"abcdef.doc"}, {"xy.doc"}},
+                              {"$abcdef.doc", "$xy.doc"},
+                              Delete("1", "2"),
+                              {{"adef.doc", "abcdef.doc"}, {"x.doc", "xy.doc"}},
+                              {"$adef.doc", "$x.doc"},
+                              {{kDone, kInfo}}},
+                      RunCase{"delete at position 6 changes nothing",
+                              {{"abcdef.doc"}},
+                              {"$abcdef.doc"},
+                              Delete("6", "1", true),
+                              {{"abcdef.doc", "abcdef.doc"}},
+                              {"$abcdef.doc"},
+                              {{kDone, kInfo}}},
+                      RunCase{"a real name holding ? is used as it is",
+                              {{"a?b.doc"}, {"a1b.doc"}},
+                              {"$a?b.doc"},
+                              Replace("b", "c"),
+                              {{"a?c.doc", "a?b.doc"}, {"a1b.doc", "a1b.doc"}},
+                              {"$a?c.doc"},
+                              {{kDone, kInfo}}},
+                      RunCase{"an entry with ? naming nothing resolves to the first match",
+                              {{"报告x.doc"}},
+                              {"$报告?.doc"},
+                              Replace("报告", "总结"),
+                              {{"总结x.doc", "报告x.doc"}},
+                              {"$总结x.doc"},
+                              {{kDone, kInfo}}},
+                      RunCase{"an entry with ? matching nothing stays",
+                              {{"zz.doc"}},
+                              {"$a?.doc", "$zz.doc"},
+                              Replace("z", "y"),
+                              {{"yz.doc", "zz.doc"}},
+                              {"$a?.doc", "$yz.doc"},
+                              {{kDone, kInfo}}},
+                      RunCase{"no dot and a blank entry stay, the run goes on",
+                              {{"readme"}, {"ra.doc"}},
+                              {"$readme", "", "$ra.doc"},
+                              Replace("r", "x"),
+                              {{"readme", "readme"}, {"xa.doc", "ra.doc"}},
+                              {"$readme", "", "$xa.doc"},
+                              {{kDone, kInfo}}},
+                      RunCase{"a missing source fails that entry with a message",
+                              {{"gxx.doc"}},
+                              {"$gone.doc", "$gxx.doc"},
+                              Replace("g", "h"),
+                              {{"hxx.doc", "gxx.doc"}},
+                              {"$gone.doc", "$hxx.doc"},
+                              {{kMissing.c_str(), kInfo}, {kDone, kInfo}}},
+                      RunCase{"empty list", {}, {}, Replace("a", "b"), {}, {}, {{"没有需要改名的文档！", kInfo}}},
+                      RunCase{"a failed check renames nothing and ends without completion",
+                              {{"a.doc"}},
+                              {"$a.doc"},
+                              Replace("a", "b/c"),
+                              {{"a.doc", "a.doc"}},
+                              {"$a.doc"},
+                              {{"文件名不能包括以下字符：\r\n\\ / :  * ? \" < > |", kInfo}}},
+                      RunCase{"case mode with both boxes kept does nothing at all",
+                              {{"a.doc"}},
+                              {"$a.doc"},
+                              RenameOptions{},
+                              {{"a.doc", "a.doc"}},
+                              {"$a.doc"},
+                              {}}),
     [](const auto& info) {
       std::string s;
       for (const char* c = info.param.label; *c; ++c) s += std::isalnum(uchar(*c)) ? *c : '_';
@@ -390,8 +387,8 @@ TEST(RenameRunLength, LimitsAndTooLongForLinux) {
 
 // Every way of moving refuses an existing target of any kind.
 TEST(MoveNoReplaceTest, EveryMethod) {
-  for (MoveMethod method : {MoveMethod::Auto, MoveMethod::RenameNoReplace, MoveMethod::LinkUnlink,
-                            MoveMethod::CheckThenRename}) {
+  for (MoveMethod method :
+       {MoveMethod::Auto, MoveMethod::RenameNoReplace, MoveMethod::LinkUnlink, MoveMethod::CheckThenRename}) {
     struct Row {
       const char* label;
       Item target;  // "" name: nothing at the target
