@@ -109,8 +109,7 @@ class Run final : public RunContext {
       ErrorTrap t;
       t.Try([&] { spec_.beforeEndSteps(*this); });
     }
-    EndSteps();
-    if (result.loggedFailure) LogOffer();
+    EndSteps(result);
     return result;
   }
 
@@ -217,16 +216,6 @@ class Run final : public RunContext {
     t.Try([&] { word_.reset(); });
   }
 
-  void PointerAndPanel() {
-    if (spec_.clearProgressBeforePointer) {
-      if (spec_.showProgress) view_.SetProgress(QString());
-      Pointer(false);
-    } else {
-      Pointer(false);
-      if (spec_.showProgress) view_.SetProgress(QString());
-    }
-  }
-
   void QuitStep() {
     Quit();
     if (spec_.afterQuit) {
@@ -239,20 +228,21 @@ class Run final : public RunContext {
     if (!spec_.completionText.isEmpty()) view_.Message(spec_.completionText, MsgIcon::Information, MsgButtons::OK);
   }
 
-  void EndSteps() {
-    if (spec_.quitFirst) {
-      QuitStep();
-      PointerAndPanel();
-      Completion();
-      ButtonEnabled(true);
-      return;
+  void EndSteps(const RunResult& result) {
+    for (EndStep step : spec_.endSteps) {
+      switch (step) {
+        case EndStep::RestorePointer: Pointer(false); break;
+        case EndStep::ClearProgress:
+          if (spec_.showProgress) view_.SetProgress(QString());
+          break;
+        case EndStep::Completion: Completion(); break;
+        case EndStep::EnableButton: ButtonEnabled(true); break;
+        case EndStep::Quit: QuitStep(); break;
+        case EndStep::LogOffer:
+          if (result.loggedFailure) LogOffer();
+          break;
+      }
     }
-    PointerAndPanel();
-    if (spec_.quitBeforeCompletion) QuitStep();
-    Completion();
-    if (!spec_.enableButtonAfterQuit) ButtonEnabled(true);
-    if (!spec_.quitBeforeCompletion) QuitStep();
-    if (spec_.enableButtonAfterQuit) ButtonEnabled(true);
   }
 
   void LogOffer() {

@@ -14,10 +14,28 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace automation {
 
 class RunContext;
+
+// What a run does after its last entry, in the order an operation states.
+enum class EndStep {
+  RestorePointer,  // the hourglass goes
+  ClearProgress,   // status-bar panel 1 emptied (when the run shows progress)
+  Completion,      // the completion message, when there is one
+  EnableButton,    // the start button (and the run's other controls) again
+  Quit,            // the instance quits and is released; then afterQuit
+  LogOffer,        // the offer to open the log, when the run logged a failure
+};
+using EndSteps = std::vector<EndStep>;
+
+// The common order (find and replace and most operations).
+inline EndSteps DefaultEndSteps() {
+  return {EndStep::RestorePointer, EndStep::ClearProgress, EndStep::Completion,
+          EndStep::EnableButton,   EndStep::Quit,          EndStep::LogOffer};
+}
 
 struct RunSpec {
   QString actionName;                 // written to the failure log
@@ -36,10 +54,6 @@ struct RunSpec {
   bool processEventsPerEntry = false;
   bool quitInWpsMode = true;          // header and footer run: false
   bool oneInstanceInWpsMode = false;  // protected copies ignore the WPS mode
-  // End steps: conversion enables its button after the quit and clears the
-  // panel before restoring the pointer; find and replace the other way round.
-  bool enableButtonAfterQuit = false;
-  bool clearProgressBeforePointer = false;
   // Runs after the Word start, inside the trap (conversion prepares its folder).
   std::function<void(RunContext&)> beforeLoop;
 
@@ -55,7 +69,6 @@ struct RunSpec {
   // again with it (true).
   std::function<void(bool enabled)> otherControlsEnabled;
   bool showProgress = true;           // false: panel 1 is neither written nor cleared
-  bool quitBeforeCompletion = false;  // summary properties quit before the message
   bool quitAtEnd = true;              // merging that shows its result quits nothing
   // Runs after the last entry, before the end steps (printing waits here;
   // merging makes its result visible).
@@ -63,9 +76,8 @@ struct RunSpec {
   // The trap stands before the Word start (statistics): a failed start fails
   // only the statements that use Word, and every entry's step still runs.
   bool trapCoversStart = false;
-  // The quit comes first in the end steps, before the pointer, panel,
-  // completion and button (statistics).
-  bool quitFirst = false;
+  // After the last entry (and beforeEndSteps), in this order.
+  EndSteps endSteps = DefaultEndSteps();
   // Runs right after the quit, inside a trap (the statistics' closing text).
   std::function<void(RunContext&)> afterQuit;
 };

@@ -26,6 +26,14 @@ class RunView {
   virtual void ProcessEvents() {}
   // Opens a text file in the desktop's text editor without waiting for it.
   virtual void OpenInTextEditor(const QString& path) = 0;
+  // Moves the focus to the page's control of that object name (a failed
+  // check points the user at the box to correct).
+  virtual void Focus(const QString& objectName) { (void)objectName; }
+  // Writes a new text into list entry index (renaming follows the files).
+  virtual void SetEntry(int index, const QString& text) {
+    (void)index;
+    (void)text;
+  }
 };
 
 }  // namespace automation

@@ -121,6 +121,29 @@ class WordDocument {
   virtual std::vector<QString> TableCellTexts(int table) = 0;  // 1-based; Range.Cells(j).Range.Text in order
   virtual int SectionsCount() = 0;
   virtual QString FirstSectionHeaderText(int index) = 0;  // Sections(1).Headers(index).Range.Text, index 1..3
+
+  // Sub-objects (Sections, PageSetup, BuiltInDocumentProperties, Fields,
+  // Hyperlinks, Lists, Comments, Tables, InlineShapes, Shapes...): each is a
+  // small interface in its own automation/word_<name>.h. Every page group
+  // adds its accessors in its own block below.
+  // --- headers, footers and page numbers ---
+
+  // --- page setup and printing ---
+
+  // --- merging and inserting ---
+
+  // --- deleting a page ---
+
+  // --- Chinese conversion ---
+
+  // --- removals: hyperlinks, lists, comments, fields ---
+
+  // --- summary properties ---
+
+  // --- pictures and tables ---
+
+  // --- passwords ---
+
 };
 
 struct OpenArgs {

@@ -88,7 +88,9 @@ void RunStatistics(const StatOptions& options, const QStringList& entries, StatV
   spec.showProgress = false;
   spec.failureCapture = false;
   spec.trapCoversStart = true;
-  spec.quitFirst = true;
+  spec.endSteps = {automation::EndStep::Quit, automation::EndStep::RestorePointer,
+                   automation::EndStep::ClearProgress, automation::EndStep::Completion,
+                   automation::EndStep::EnableButton};
   spec.beforeEndSteps = [&view](RunContext&) { view.Append(kCrLf + kSeparator + kCrLf); };
   spec.afterQuit = [&](RunContext&) {
     if (!options.sum) {

@@ -3,7 +3,7 @@
 #include "automation/lo/lo_factory.h"
 #include "automation/lo/lo_filters.h"
 #include "automation/lo/lo_interaction.h"
-#include "automation/lo/lo_props.h"
+#include "automation/lo/lo_uno.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/bridge/BridgeFactory.hpp>

@@ -2,7 +2,7 @@
 
 #include "automation/lo/lo_application.h"
 #include "automation/lo/lo_filters.h"
-#include "automation/lo/lo_props.h"
+#include "automation/lo/lo_uno.h"
 
 #include <com/sun/star/beans/NamedValue.hpp>
 #include <com/sun/star/beans/PropertyValue.hpp>

@@ -2,6 +2,7 @@
 // LibreOffice implementation of the Word interface. Only automation/lo sees
 // UNO types.
 
+#include "automation/lo/lo_uno.h"
 #include "automation/word.h"
 
 #include <com/sun/star/frame/XStorable.hpp>
@@ -22,13 +23,6 @@
 namespace automation::lo {
 
 namespace css = ::com::sun::star;
-
-inline ::rtl::OUString ToOU(const QString& s) {
-  return ::rtl::OUString(reinterpret_cast<const sal_Unicode*>(s.utf16()), s.size());
-}
-inline QString FromOU(const ::rtl::OUString& s) {
-  return QString(reinterpret_cast<const QChar*>(s.getStr()), s.getLength());
-}
 
 class LoApplication;
 
@@ -102,6 +96,27 @@ class LoDocument : public WordDocument {
   std::vector<QString> TableCellTexts(int table) override;
   int SectionsCount() override;
   QString FirstSectionHeaderText(int index) override;
+
+  // Sub-objects, each implemented in its own lo_<name>.cpp. Every page group
+  // adds its members in its own block below.
+  // --- headers, footers and page numbers ---
+
+  // --- page setup and printing ---
+
+  // --- merging and inserting ---
+
+  // --- deleting a page ---
+
+  // --- Chinese conversion ---
+
+  // --- removals: hyperlinks, lists, comments, fields ---
+
+  // --- summary properties ---
+
+  // --- pictures and tables ---
+
+  // --- passwords ---
+
 
   // The loaded model; throws kErrGeneric once the document is closed.
   css::uno::Reference<css::lang::XComponent> Component() const;

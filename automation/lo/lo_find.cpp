@@ -248,12 +248,6 @@ int ReplaceInDrawText(const Reference<css::text::XText>& text, const FindReplace
   return count;
 }
 
-Reference<css::text::XText> BodyText(const Reference<css::lang::XComponent>& doc) {
-  Reference<css::text::XTextDocument> td(doc, UNO_QUERY);
-  if (!td.is()) throw WordError(kErrGeneric, QStringLiteral("The document has no text to search."));
-  return td->getText();
-}
-
 bool Supports(const Reference<css::uno::XInterface>& x, const char* service) {
   Reference<css::lang::XServiceInfo> info(x, UNO_QUERY);
   return info.is() && info->supportsService(::rtl::OUString::createFromAscii(service));

@@ -1,7 +1,7 @@
 // Single-file web page export: the office writes HTML with its pictures as
 // separate files into a private folder, and we pack that as MIME.
 #include "automation/lo/lo_document.h"
-#include "automation/lo/lo_props.h"
+#include "automation/lo/lo_uno.h"
 #include "automation/mht_writer.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>

@@ -353,7 +353,7 @@ std::pair<int, int> MainTextCounts(const QString& text) {
 }
 
 // The whole main text, tables included, paragraphs ending in LF.
-QString BodyText(const Reference<css::lang::XComponent>& component) {
+QString BodyString(const Reference<css::lang::XComponent>& component) {
   return Cached(CacheFor(component), &StatsCache::body, [&] { return FromOU(Body(component)->getString()); });
 }
 
@@ -372,7 +372,7 @@ QVariant LoDocument::BuiltInDocumentProperty(int property) {
     const auto doc = Component();
     StatsCache* cache = CacheFor(doc);
     auto mainText = [&] {
-      return Cached(cache, &StatsCache::wordsAndParagraphs, [&] { return MainTextCounts(BodyText(doc)); });
+      return Cached(cache, &StatsCache::wordsAndParagraphs, [&] { return MainTextCounts(BodyString(doc)); });
     };
     switch (property) {
       case wdPropertyPages:
@@ -394,7 +394,7 @@ QVariant LoDocument::BuiltInDocumentProperty(int property) {
 QString LoDocument::ContentText() {
   // One round trip for the whole main text (tables included); Word's
   // Content ends with the last paragraph mark.
-  return Uno([&] { return WordBreaks(BodyText(Component())) + QLatin1Char('\r'); });
+  return Uno([&] { return WordBreaks(BodyString(Component())) + QLatin1Char('\r'); });
 }
 
 int LoDocument::TablesCount() {

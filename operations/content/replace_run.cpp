@@ -93,8 +93,7 @@ automation::RunSpec ReplaceRunSpec(const ReplaceOptions& options, std::function<
     return true;
   };
   // End steps: pointer, panel, message, button, quit (the skeleton's defaults).
-  spec.enableButtonAfterQuit = false;
-  spec.clearProgressBeforePointer = false;
+  spec.endSteps = automation::DefaultEndSteps();
   return spec;
 }
 

@@ -75,8 +75,9 @@ automation::RunResult RunConvert(const ConvertOptions& options, const QStringLis
     return QStringLiteral("转换第") + QString::number(n) + QStringLiteral("个：") + entry;
   };
   spec.blankEntrySkipsStep = true;
-  spec.enableButtonAfterQuit = true;
-  spec.clearProgressBeforePointer = true;
+  spec.endSteps = {automation::EndStep::ClearProgress, automation::EndStep::RestorePointer,
+                   automation::EndStep::Completion,    automation::EndStep::Quit,
+                   automation::EndStep::EnableButton,  automation::EndStep::LogOffer};
   spec.busyOrder = automation::RunSpec::BusyOrder::ButtonPointerWord;
 
   spec.checks = [options, state](automation::RunView& v) {

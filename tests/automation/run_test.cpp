@@ -351,22 +351,24 @@ TEST_F(Skeleton, BusyOrders) {
 TEST_F(Skeleton, EndStepOrders) {
   struct Case {
     const char* name;
-    bool clearBeforePointer;
-    bool enableAfterQuit;
-    bool quitBeforeCompletion;
+    EndSteps steps;
     QStringList tail;
   };
   const std::vector<Case> cases = {
-      {"find and replace", false, false, false, {"busy:0", "progress:", "message:done", "button:1", "mark:1:Quit"}},
-      {"conversion", true, true, false, {"progress:", "busy:0", "message:done", "mark:1:Quit", "button:1"}},
-      {"summary properties", false, false, true, {"busy:0", "progress:", "mark:1:Quit", "message:done", "button:1"}},
+      {"find and replace", DefaultEndSteps(), {"busy:0", "progress:", "message:done", "button:1", "mark:1:Quit"}},
+      {"conversion",
+       {EndStep::ClearProgress, EndStep::RestorePointer, EndStep::Completion, EndStep::Quit, EndStep::EnableButton,
+        EndStep::LogOffer},
+       {"progress:", "busy:0", "message:done", "mark:1:Quit", "button:1"}},
+      {"summary properties",
+       {EndStep::RestorePointer, EndStep::ClearProgress, EndStep::Quit, EndStep::Completion, EndStep::EnableButton,
+        EndStep::LogOffer},
+       {"busy:0", "progress:", "mark:1:Quit", "message:done", "button:1"}},
   };
   for (const Case& c : cases) {
     RunSpec spec = Spec();
     spec.completionText = "done";
-    spec.clearProgressBeforePointer = c.clearBeforePointer;
-    spec.enableButtonAfterQuit = c.enableAfterQuit;
-    spec.quitBeforeCompletion = c.quitBeforeCompletion;
+    spec.endSteps = c.steps;
     const QStringList t = TraceOfOwnRun(spec, ":Quit");
     EXPECT_EQ(t.mid(t.size() - 5), c.tail) << c.name;
   }
@@ -393,7 +395,9 @@ TEST_F(Skeleton, QuitFirstWithTheHookAfterTheQuit) {
   for (const Case& c : cases) {
     RunSpec spec = Spec();
     spec.completionText = "done";
-    spec.quitFirst = c.quitFirst;
+    if (c.quitFirst)
+      spec.endSteps = {EndStep::Quit, EndStep::RestorePointer, EndStep::ClearProgress, EndStep::Completion,
+                       EndStep::EnableButton};
     spec.quitAtEnd = c.quitAtEnd;
     spec.afterQuit = [](RunContext& ctx) {
       if (auto* v = Current()) v->Mark("after quit");

@@ -264,6 +264,26 @@ class FakeDocument : public automation::WordDocument {
     return work_.headers[Index(index, 3)];
   }
 
+  // Sub-objects: each page group adds its members in its own block; the
+  // sub-object fakes live in tests/support/fake_<name>.{h,cpp}.
+  // --- headers, footers and page numbers ---
+
+  // --- page setup and printing ---
+
+  // --- merging and inserting ---
+
+  // --- deleting a page ---
+
+  // --- Chinese conversion ---
+
+  // --- removals: hyperlinks, lists, comments, fields ---
+
+  // --- summary properties ---
+
+  // --- pictures and tables ---
+
+  // --- passwords ---
+
  private:
   void Check() const {
     s_->CheckAlive(app_);

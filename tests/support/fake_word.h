@@ -45,6 +45,27 @@ struct FakeDocData {
   QString openPassword;                // non-empty: Open needs it
   QString password;                    // set through SetPassword
   int lastSaveFormat = -1;             // -1: saved in its own format
+
+  // Each page group adds the state of its sub-objects in its own block;
+  // the fakes of the sub-objects live in tests/support/fake_<name>.{h,cpp}.
+  // --- headers, footers and page numbers ---
+
+  // --- page setup and printing ---
+
+  // --- merging and inserting ---
+
+  // --- deleting a page ---
+
+  // --- Chinese conversion ---
+
+  // --- removals: hyperlinks, lists, comments, fields ---
+
+  // --- summary properties ---
+
+  // --- pictures and tables ---
+
+  // --- passwords ---
+
 };
 
 // Everything one instance saw, in the order it saw it.

@@ -73,8 +73,7 @@ TEST_F(ReplaceRunTest, SpecNamesTheOperationAndSwitchesAllFiveOptionsOff) {
                                      WordOption::CheckGrammarAsYouType, WordOption::SuggestSpellingCorrections,
                                      WordOption::CheckGrammarWithSpelling};
   EXPECT_EQ(spec.options, all);
-  EXPECT_FALSE(spec.enableButtonAfterQuit);
-  EXPECT_FALSE(spec.clearProgressBeforePointer);
+  EXPECT_EQ(spec.endSteps, automation::DefaultEndSteps());
   EXPECT_FALSE(spec.blankEntrySkipsStep);  // the step itself stops after the WPS start
 }
 
