@@ -29,4 +29,12 @@ void WindowRunView::ProcessEvents() { QCoreApplication::processEvents(); }
 
 void WindowRunView::OpenInTextEditor(const QString& path) { ui::OpenInTextEditor(path); }
 
+void WindowRunView::Focus(const QString& objectName) {
+  QWidget* root = button_ ? button_->window() : host_.Window();
+  if (!root) return;
+  if (QWidget* w = root->findChild<QWidget*>(objectName)) w->setFocus(Qt::OtherFocusReason);
+}
+
+void WindowRunView::SetEntry(int index, const QString& text) { host_.SetEntry(index, text); }
+
 }  // namespace ui

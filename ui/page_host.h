@@ -39,6 +39,8 @@ class WindowRunView : public automation::RunView {
                                 automation::MsgResult defaultButton) override;
   void ProcessEvents() override;
   void OpenInTextEditor(const QString& path) override;
+  void Focus(const QString& objectName) override;
+  void SetEntry(int index, const QString& text) override;
 
  private:
   PageHost& host_;
