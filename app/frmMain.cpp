@@ -1,20 +1,18 @@
 #include "app/frmMain.h"
 
+#include "app/about_page.h"
 #include "app/frmOption.h"
 #include "app/icons.h"
 #include "app/layout.h"
 #include "app/list/document_list.h"
-#include "app/modal.h"
+#include "app/page_table.h"
 #include "app/product.h"
 #include "app/startup.h"
 #include "automation/environment.h"
 #include "automation/error_trap.h"
 #include "base/settings/settings.h"
-#include "operations/content/replace_page.h"
-#include "operations/output/convert_page.h"
-#include "operations/output/rename_page.h"
-#include "stats/frmStat.h"
 #include "ui/desktop.h"
+#include "ui/modal.h"
 #include "ui/msgbox.h"
 #include "ui/twips.h"
 
@@ -37,6 +35,9 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
+#include <limits>
+
 namespace app {
 namespace {
 
@@ -51,71 +52,16 @@ struct ButtonSpec {
   bool twoState;
 };
 
-// Toolbar1, left to right.
-const ButtonSpec kButtons[] = {
+// The window's own buttons before the pages' and after them.
+const ButtonSpec kListButtons[] = {
     {"AddFile", "添加文档", "添加文档", "add_file", "document-open", false},
     {"AddFolder", "添加目录", "添加目录下所有文档", "add_folder", "folder-open", false},
     {"Remove", "移除文档", "移除文档列表", "remove", "list-remove", false},
     {"RemoveAll", "清空列表", "清空文档列表", "remove_all", "edit-clear", false},
     {"MoveUp", "上移", "上移文档", "move_up", "go-up", false},
     {"MoveDown", "下移", "下移文档", "move_down", "go-down", false},
-    {"", "", "", "", "", false},
-    {"Unite", "合并或插入", "合并或插入文档", "unite", "", true},
-    {"Print", "打印", "批量打印及页面设置", "print", "document-print", true},
-    {"Convert", "类型转换", "批量类型转换", "convert", "", true},
-    {"BatchRename", "批量改名", "文档批量改名", "rename", "", true},
-    {"DeletePage", "删除指定页", "删除指定页", "delete_page", "", true},
-    {"StrReplace", "内容替换", "批量内容替换", "replace", "edit-find-replace", true},
-    {"PageHeaderFooter", "页眉页脚页码", "批量设置页眉页脚页码", "header_footer", "", true},
-    {"unHyperlink", "取消超链接", "取消超链接、自动序号、批注、域", "unhyperlink", "", true},
-    {"CBig5", "简繁转换", "中文简繁字批量转换", "gbbig", "", true},
-    {"CLock", "访问口令设置", "访问口令批量设置", "lock", "", true},
-    {"Abstract", "设置属性-摘要", "批量设置“属性-摘要”", "abstract", "document-properties", true},
-    {"BatchShape", "设置图片表格", "批量设置图片和表格", "shape", "insert-image", true},
-    {"stat", "统计", "创建统计报告", "stat", "", false},
-    {"", "", "", "", "", false},
-    {"Help", "帮助", "帮助", "help", "help-contents", false},
 };
-
-struct TabSpec {
-  const char* key;
-  const char* caption;
-  const char* tip;
-};
-
-// TabStrip1, left to right.
-const TabSpec kTabs[] = {
-    {"Unite", "合并或插入", "文档合并"},
-    {"Print", "打印及页面设置", "批量打印或批量页面设置"},
-    {"Convert", "类型批量转换", "文档类型批量转换"},
-    {"BatchRename", "批量改名", "批量改名"},
-    {"DeletePage", "删除指定页", "删除指定页"},
-    {"StrReplace", "内容替换", "内容替换"},
-    {"PageHeaderFooter", "设置页眉页脚和页码", "设置页眉页脚"},
-    {"unHyperlink", "取消超链接、自动序号、批注、域", "批量取消超链接 批量取消自动序号 批量取消批注"},
-    {"CBig5", "简繁转换", "简繁字体转换"},
-    {"CLock", "设置访问口令", "批量设置访问口令"},
-    {"Abstract", "批量设置“属性-摘要”", "批量设置“属性-摘要”"},
-    {"BatchShape", "批量设置图片和表格", "批量设置图片"},
-    {"About", "关于Pelmaron", "关于Pelmaron"},
-};
-
-const char* const kFrameCaptions[frmMain::kFrameCount] = {
-    "合并或插入文档",
-    "批量打印及页面设置",
-    "批量类型转换",
-    "文档批量改名",
-    "",
-    "内容替换",
-    "设置页眉、页脚和页码",
-    "简繁字体转换",
-    "设置访问口令",
-    "设置访问口令",
-    "取消超链接、自动序号、批注、域",
-    "批量设置“属性：摘要”",
-    "删除指定页",
-    "设置文档中的图片及表格",
-};
+const ButtonSpec kHelpButton = {"Help", "帮助", "帮助", "help", "help-contents", false};
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
@@ -131,7 +77,9 @@ void PlaceTw(QWidget* w, const QRect& tw) {
 
 }  // namespace
 
-frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
+frmMain::frmMain(QWidget* parent) : frmMain(PageTable(), parent) {}
+
+frmMain::frmMain(std::vector<ui::PageRow> table, QWidget* parent) : QMainWindow(parent), table_(std::move(table)) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QStringLiteral("Pelmaron - Word 文档批量处理工具"));
   setWindowIcon(QIcon(QStringLiteral(":/icons/pelmaron.svg")));
@@ -140,16 +88,16 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
   client_->setObjectName(QStringLiteral("client"));
   setCentralWidget(client_);
 
+  for (const ui::PageRow& row : table_) pages_.push_back(row.create ? row.create() : nullptr);
   BuildToolbar();
   List1_ = new list::DocumentList(client_);
   List1_->setObjectName(QStringLiteral("List1"));
   List1_->setGeometry(ui::RectTw(0, 840, 8175, 3120));
   BuildTabs();
   BuildFrames();
-  BuildAbout();
   BuildStatusBar();
   BuildMenus();
-  PlacePages();
+  BuildPages();
 
   connect(List1_, &list::DocumentList::countTextChanged, panel2_, &QLabel::setText);
   connect(List1_, &list::DocumentList::hoverCleared, this, [this] { panel1_->setText(QString()); });
@@ -183,27 +131,37 @@ void frmMain::BuildToolbar() {
   Toolbar1_->setToolButtonStyle(Qt::ToolButtonIconOnly);
   Toolbar1_->setGeometry(ui::RectTw(0, 0, 15765, 570));
 
-  for (const ButtonSpec& spec : kButtons) {
+  auto addButton = [this](const QString& key, const QString& tag, const QString& tip, const QString& icon,
+                          const QString& theme, bool twoState) {
     ButtonDef def;
-    def.key = U(spec.key);
-    def.tag = U(spec.tag);
-    def.tip = U(spec.tip);
-    if (def.key.isEmpty()) {
-      def.separator = Toolbar1_->addSeparator();
-      buttons_.push_back(def);
-      continue;
-    }
-    auto* action = new QAction(ToolbarIcon(U(spec.theme), U(spec.icon)), QString(), this);
-    action->setObjectName(def.key);
-    action->setToolTip(def.tip);
-    action->setCheckable(spec.twoState);
-    action->setData(def.key);
+    def.key = key;
+    def.tag = tag;
+    def.tip = tip;
+    auto* action = new QAction(ToolbarIcon(theme, icon), QString(), this);
+    action->setObjectName(key);
+    action->setToolTip(tip);
+    action->setCheckable(twoState);
+    action->setData(key);
     def.action = action;
     Toolbar1_->addAction(action);
-    const QString key = def.key;
     connect(action, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
     buttons_.push_back(def);
-  }
+  };
+  auto addSpec = [&](const ButtonSpec& b) {
+    addButton(U(b.key), U(b.tag), U(b.tip), U(b.icon), U(b.theme), b.twoState);
+  };
+  auto addSeparator = [this] {
+    ButtonDef def;
+    def.separator = Toolbar1_->addSeparator();
+    buttons_.push_back(def);
+  };
+  for (const ButtonSpec& b : kListButtons) addSpec(b);
+  addSeparator();
+  for (const ui::PageRow& row : table_)
+    if (const auto& b = row.info.button)
+      addButton(row.info.key, b->caption, b->hint, b->picture, b->theme, b->twoState);
+  addSeparator();
+  addSpec(kHelpButton);
 
   // The remove button's drop-down item.
   removeMenu_ = new QMenu(this);
@@ -237,54 +195,39 @@ void frmMain::BuildTabs() {
   TabStrip1_->setUsesScrollButtons(true);
   TabStrip1_->setExpanding(false);
   TabStrip1_->setDrawBase(false);
-  for (const TabSpec& t : kTabs) {
-    const int i = TabStrip1_->addTab(U(t.caption));
-    TabStrip1_->setTabData(i, U(t.key));
-    TabStrip1_->setTabToolTip(i, U(t.tip));
+  for (const ui::PageRow& row : table_) {
+    if (row.info.tabCaption.isEmpty()) continue;
+    const int i = TabStrip1_->addTab(row.info.tabCaption);
+    TabStrip1_->setTabData(i, row.info.key);
+    TabStrip1_->setTabToolTip(i, row.info.tabTip);
   }
   TabStrip1_->setGeometry(ui::RectTw(0, 3360, 9195, 615));
   connect(TabStrip1_, &QTabBar::currentChanged, this, [this](int) { TabStrip1_Click(); });
 }
 
 void frmMain::BuildFrames() {
-  for (int i = 0; i < kFrameCount; ++i) {
-    auto* frame = new QGroupBox(U(kFrameCaptions[i]), client_);
-    frame->setObjectName(QStringLiteral("Frame1_%1").arg(i));
-    frame->setGeometry(ui::RectTw(0, 3360, 8175, 2715));
-    frame->hide();
-    Frame1_[size_t(i)] = frame;
-  }
-}
-
-void frmMain::BuildAbout() {
-  QGroupBox* about = Frame1_[4];
-  picIcon = new QLabel(about);
-  picIcon->setObjectName(QStringLiteral("picIcon"));
-  picIcon->setGeometry(ui::RectTw(540, 300, 480, 480));
-  picIcon->setPixmap(QIcon(QStringLiteral(":/icons/pelmaron.svg")).pixmap(QSize(ui::Px(480), ui::Px(480))));
-
-  lblTitle = new QLabel(about);
-  lblTitle->setObjectName(QStringLiteral("lblTitle"));
-  // Heights grow by 60 twips: a 9-point line of these fonts needs 16 pixels.
-  lblTitle->setGeometry(ui::RectTw(1200, 420, 3720, 180 + 60));
-  lblTitle->setStyleSheet(QStringLiteral("color: black;"));
-
-  lblDescription = new QLabel(SupportMail(), about);
-  lblDescription->setObjectName(QStringLiteral("lblDescription"));
-  lblDescription->setGeometry(ui::RectTw(1200, 765, 2835, 210 + 60));
-  QFont mailFont;
-  mailFont.setFamilies(
-      {QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
-  mailFont.setPointSize(9);
-  mailFont.setUnderline(true);
-  lblDescription->setFont(mailFont);
-  lblDescription->setStyleSheet(QStringLiteral("color: black;"));
-  lblDescription->setCursor(Qt::PointingHandCursor);
-  lblDescription->installEventFilter(this);
-
-  lblCopyright = new QLabel(about);
-  lblCopyright->setObjectName(QStringLiteral("lblCopyright"));
-  lblCopyright->setGeometry(ui::RectTw(1200, 1140, 3835, 255 + 30));
+  int count = 0;
+  for (const ui::PageRow& row : table_)
+    for (const ui::PageInfo::Frame& f : row.info.frames) count = std::max(count, f.index + 1);
+  Frame1_.assign(size_t(count), nullptr);
+  rowFrames_.assign(table_.size(), {});
+  for (size_t r = 0; r < table_.size(); ++r)
+    for (const ui::PageInfo::Frame& f : table_[r].info.frames) {
+      auto* frame = new QGroupBox(f.caption, client_);
+      frame->setObjectName(QStringLiteral("Frame1_%1").arg(f.index));
+      frame->setGeometry(ui::RectTw(0, 3360, 8175, 2715));
+      frame->hide();
+      Frame1_[size_t(f.index)] = frame;
+      rowFrames_[r].push_back(frame);
+    }
+  // Indexes no row owns still get their frame, so Frame1(i) is never null.
+  for (int i = 0; i < count; ++i)
+    if (!Frame1_[size_t(i)]) {
+      auto* frame = new QGroupBox(client_);
+      frame->setObjectName(QStringLiteral("Frame1_%1").arg(i));
+      frame->hide();
+      Frame1_[size_t(i)] = frame;
+    }
 }
 
 void frmMain::BuildStatusBar() {
@@ -330,25 +273,30 @@ void frmMain::BuildMenus() {
   item(doc, "mnuRemoveAll", "全部移除", &frmMain::mnuRemoveAll_Click);
 
   QMenu* op = menu("mnuOperate", "操作(&O)");
-  QAction* mnuPrint = item(op, "mnuPrint", "批量打印及页面设置(&P)", &frmMain::PrintDocument, true);
-  QAction* mnuUnite = item(op, "mnuUnite", "文档合并或插入(&U)", &frmMain::UniteDocument, true);
-  QAction* mnuConvert = item(op, "mnuConvert", "批量类型转换(&C)", &frmMain::ConvertDocument, true);
-  QAction* mnuRename = item(op, "mnuRename", "批量改名(&N)", &frmMain::BatchRename, true);
-  QAction* mnuDeletePage = item(op, "mnuDeletePage", "批量删除指定页面(&D)", &frmMain::DeletePage, true);
-  QAction* mnuStrReplace = item(op, "mnuStrReplace", "批量字符串替换(&R)", &frmMain::StrReplace, true);
-  QAction* mnuHeaderFooter = item(op, "mnuHeaderFooter", "批量设置页眉页脚(&H)", &frmMain::SetHeaderFooter, true);
-  QAction* mnuGBBig = item(op, "mnuGBBig", "批量中文简繁转换(&F)", &frmMain::ConvertGBBig, true);
-  QAction* mnuLockdoc = item(op, "mnuLockdoc", "批量设置访问口令(&L)", &frmMain::LockDocument, true);
-  QAction* mnuUnHyperlink = item(op, "mnuUnHyperlink", "批量取消超链接或自动序号", &frmMain::UnHyperlink, true);
-  QAction* mnuAbstract = item(op, "mnuAbstract", "批量设置“属性-摘要”", &frmMain::SetAbstract, true);
-  QAction* mnuBatchShape = item(op, "mnuBatchShape", "批量设置图片和表格", &frmMain::BatchShape, true);
-  separator(op, "mnus1");
-  item(op, "mnuStat", "统计报告", &frmMain::mnuStat_Click);
+  rowMenus_.assign(table_.size(), nullptr);
+  std::vector<size_t> byPosition;
+  for (size_t r = 0; r < table_.size(); ++r)
+    if (table_[r].info.menu) byPosition.push_back(r);
+  std::stable_sort(byPosition.begin(), byPosition.end(), [this](size_t a, size_t b) {
+    return table_[a].info.menu->position < table_[b].info.menu->position;
+  });
+  std::vector<std::pair<int, QAction*>> checkList;
+  for (size_t r : byPosition) {
+    const ui::PageInfo::Menu& m = *table_[r].info.menu;
+    if (!m.separatorBefore.isEmpty()) op->addSeparator()->setObjectName(m.separatorBefore);
+    QAction* a = op->addAction(m.caption);
+    a->setObjectName(m.name);
+    a->setCheckable(m.checkable);
+    const QString key = table_[r].info.key;
+    connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
+    rowMenus_[r] = a;
+    if (m.checkOrder >= 0) checkList.emplace_back(m.checkOrder, a);
+  }
+  std::stable_sort(checkList.begin(), checkList.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [order, a] : checkList) opMenus_.push_back(a);
   separator(op, "mnuSep");
   item(op, "mnuImpRecent", "批量导入“开始”菜单“文档” ", &frmMain::mnuImpRecent_Click);
   item(op, "mnuClsRecent", "清空“开始”菜单“文档”文件夹", &frmMain::mnuClsRecent_Click);
-  opMenus_ = {mnuPrint, mnuUnite,   mnuConvert,     mnuRename,   mnuStrReplace, mnuHeaderFooter,
-              mnuGBBig, mnuLockdoc, mnuUnHyperlink, mnuAbstract, mnuDeletePage, mnuBatchShape};
 
   QMenu* opt = menu("mnuOpt", "选项(&P)");
   item(opt, "mnuOption", "选项(&P)", &frmMain::mnuOption_Click);
@@ -360,17 +308,45 @@ void frmMain::BuildMenus() {
   item(help, "mnuHelp1", "帮助(&H)", &frmMain::mnuHelp1_Click);
 }
 
-void frmMain::PlacePages() {
-  replacePage_ = new content::ReplacePage(*this, Frame1_[5]);
-  replacePage_->setObjectName(QStringLiteral("ReplacePage"));
-  convertPage_ = new output::ConvertPage(*this, Frame1_[2]);
-  convertPage_->setObjectName(QStringLiteral("ConvertPage"));
-  renamePage_ = new output::RenamePage(*this, Frame1_[3]);
-  renamePage_->setObjectName(QStringLiteral("RenamePage"));
-  // The about page's labels sit above whatever fills a frame.
-  for (QWidget* page :
-       {static_cast<QWidget*>(replacePage_), static_cast<QWidget*>(convertPage_), static_cast<QWidget*>(renamePage_)})
-    page->setGeometry(0, 0, page->parentWidget()->width(), page->parentWidget()->height());
+void frmMain::BuildPages() {
+  for (size_t r = 0; r < table_.size(); ++r) {
+    if (!pages_[r]) continue;
+    pages_[r]->Build(*this, rowFrames_[r]);
+    pages_[r]->Resize(rowFrames_[r]);
+    if (auto* about = dynamic_cast<AboutPage*>(pages_[r].get())) {
+      picIcon = about->Widget()->picIcon;
+      lblTitle = about->Widget()->lblTitle;
+      lblDescription = about->Widget()->lblDescription;
+      lblCopyright = about->Widget()->lblCopyright;
+    }
+  }
+}
+
+std::vector<ui::PageStep> frmMain::SortedSteps(bool startUp) const {
+  struct Keyed {
+    ui::PageStep step;
+    size_t row;
+  };
+  std::vector<Keyed> all;
+  for (size_t r = 0; r < pages_.size(); ++r) {
+    if (!pages_[r]) continue;
+    for (ui::PageStep& st : startUp ? pages_[r]->StartUpSteps() : pages_[r]->ShutdownSteps())
+      all.push_back({std::move(st), r});
+  }
+  std::stable_sort(all.begin(), all.end(), [](const Keyed& a, const Keyed& b) {
+    if (a.step.step != b.step.step) return a.step.step < b.step.step;
+    if (a.step.sub != b.step.sub) return a.step.sub < b.step.sub;
+    return a.row < b.row;
+  });
+  std::vector<ui::PageStep> out;
+  for (Keyed& k : all) out.push_back(std::move(k.step));
+  return out;
+}
+
+// Runs the pages' steps numbered up to upTo that have not run yet.
+void frmMain::RunSteps(std::vector<ui::PageStep>& steps, int upTo, size_t& next, automation::ErrorTrap& trap) {
+  for (; next < steps.size() && steps[next].step <= upTo; ++next)
+    if (steps[next].run) trap.Try([&] { steps[next].run(trap); });
 }
 
 void frmMain::TrackMouse(QWidget* widget) { widget->setMouseTracking(true); }
@@ -381,6 +357,10 @@ bool frmMain::Form_Load() {
   automation::Environment& env = automation::Env();
   automation::ErrorTrap trap;
   std::unique_ptr<automation::WordApplication> probe;
+  // The window's own steps are numbered 1-14; the pages' steps (7-8 of the
+  // About page, 15 on of the operation pages) run at their numbers.
+  std::vector<ui::PageStep> pageSteps = SortedSteps(true);
+  size_t next = 0;
 
   // 1-2: the probe; without it the program ends here.
   trap.Try([&] {
@@ -398,8 +378,7 @@ bool frmMain::Form_Load() {
   trap.Clear();
   if (!env.IsDocxSupported) trap.Try([&] { env.IsDocxSupported = HasCompatPack(); });
   // 7-8: the About page's texts; the help file is HelpFile().
-  trap.Try([&] { lblCopyright->setText(NoticeLine()); });
-  trap.Try([&] { lblTitle->setText(ProgramTitle()); });
+  RunSteps(pageSteps, 8, next, trap);
   // 9-10: log settings.
   trap.Try([&] {
     const LogSettings log = LoadLogSettings(ProgramFolder());
@@ -415,20 +394,8 @@ bool frmMain::Form_Load() {
   probe.reset();
   // 14
   trap.Try([&] { ShowAbout(); });
-  // 15-23: the pages' start state and stored values, in this order. A page
-  // that has no step here yet adds its own line at its number.
-  // 15: the conversion page's output types.
-  trap.Try([&] { convertPage_->FillOutputTypes(env.IsDocxSupported); });
-  // 16: CmbPictureFormat (pictures page); the rename panels and case lists
-  //     come with the rename page's step below.
-  // 17: txtHeader, txtFooter (header page), txtProperty (properties page).
-  // 18: Abstract (properties page).
-  // 19: OptUniteIns_Unite (merge page).
-  // 20: operation button sizes: each page gives its button OperationButtonSize().
-  // 21: CmbDeletePageType, Line1 (delete-page and print pages).
-  // 22: header controls with their click handlers (header page), then the
-  //     rename controls; 23: the rename type.
-  trap.Try([&] { renamePage_->RestoreSettings(); });
+  // 15 on: the pages' start state and stored values.
+  RunSteps(pageSteps, std::numeric_limits<int>::max(), next, trap);
 
   loaded_ = true;
   return true;
@@ -437,12 +404,10 @@ bool frmMain::Form_Load() {
 void frmMain::Form_Unload() {
   if (!loaded_ || unloaded_) return;
   unloaded_ = true;
-  // In this order; a page that has no step here yet adds its line at its number.
-  // 1-2: txtProperty texts and the Abstract mask (properties page).
-  // 3: chkPageNumber, ChkSetFooter, ChkSetHeader, ChkFirstPagePageNumber (header page).
-  // 4-6, 8-9: the rename controls and type (the header page's lists of 6 and
-  //     its texts of 7 go with the header page).
-  renamePage_->SaveSettings();
+  // The pages' saves, in the order of their step numbers; no trap.
+  automation::ErrorTrap unused;
+  for (ui::PageStep& st : SortedSteps(false))
+    if (st.run) st.run(unused);
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
@@ -529,21 +494,8 @@ void frmMain::Form_Resize() {
   for (QGroupBox* f : Frame1_) PlaceTw(f, out.frame);
   if (out.frame.height() >= 0) frameHeightTw_ = out.frame.height();
 
-  for (QGroupBox* f : Frame1_)
-    for (QWidget* page : f->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-      if (page != picIcon && page != lblTitle && page != lblDescription && page != lblCopyright)
-        page->setGeometry(0, 0, f->width(), f->height());
-
-  if (renamePage_) {
-    QWidget* frame2 = renamePage_->Frame2();
-    const QRect pics[3] = {renamePage_->Picture1(0)->geometry(), renamePage_->Picture1(1)->geometry(),
-                           renamePage_->Picture1(2)->geometry()};
-    auto toTw = [](const QRect& r) { return QRect(Tw(r.x()), Tw(r.y()), Tw(r.width()), Tw(r.height())); };
-    const QRect picsTw[3] = {toTw(pics[0]), toTw(pics[1]), toTw(pics[2])};
-    const RenameLayout rl = ComputeRenameLayout(toTw(frame2->geometry()), picsTw);
-    frame2->move(ui::Px(rl.frame2.x()), ui::Px(rl.frame2.y()));
-    for (int i = 0; i < 3; ++i) PlaceTw(renamePage_->Picture1(i), rl.picture[i]);
-  }
+  for (size_t r = 0; r < pages_.size(); ++r)
+    if (pages_[r]) pages_[r]->Resize(rowFrames_[r]);
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
@@ -559,8 +511,6 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
       // the window's background and clear the hint again.
       if (me->buttons() == Qt::NoButton) return true;
     }
-  } else if (watched == lblDescription && event->type() == QEvent::MouseButtonRelease) {
-    if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) lblDescription_Click();
   } else if (event->type() == QEvent::ChildAdded && watched == Toolbar1_) {
     if (auto* w = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) {
       w->installEventFilter(this);
@@ -604,14 +554,20 @@ void frmMain::mnuCaption_Click() {
 
 // --- page switches -----------------------------------------------------
 
-void frmMain::ShowPage(const QString& key, int frame, QAction* menu) {
+void frmMain::ShowPage(size_t row) {
+  const QString& key = table_[row].info.key;
   if (QAction* button = Button(key)) button->setChecked(true);
   const int tab = TabIndex(key);
   // Selecting the tab runs TabStrip1_Click, which runs this switch again.
   if (TabStrip1_->currentIndex() != tab) TabStrip1_->setCurrentIndex(tab);
   for (QGroupBox* f : Frame1_) f->hide();
-  Frame1_[size_t(frame)]->show();
-  CheckOperationMenu(menu);
+  const std::vector<QGroupBox*>& frames = rowFrames_[row];
+  if (!frames.empty()) {
+    const int shown = pages_[row] ? pages_[row]->ShownFrame() : 0;
+    frames.at(size_t(std::clamp(shown, 0, int(frames.size()) - 1)))->show();
+  }
+  QAction* menu = rowMenus_[row];
+  CheckOperationMenu(menu && menu->isCheckable() ? menu : nullptr);
 }
 
 void frmMain::CheckOperationMenu(QAction* menu) {
@@ -619,45 +575,30 @@ void frmMain::CheckOperationMenu(QAction* menu) {
   if (menu) menu->setChecked(true);
 }
 
-void frmMain::UniteDocument() { ShowPage(QStringLiteral("Unite"), 0, opMenus_[1]); }
-void frmMain::PrintDocument() { ShowPage(QStringLiteral("Print"), 1, opMenus_[0]); }
-void frmMain::ConvertDocument() { ShowPage(QStringLiteral("Convert"), 2, opMenus_[2]); }
-void frmMain::BatchRename() { ShowPage(QStringLiteral("BatchRename"), 3, opMenus_[3]); }
-void frmMain::DeletePage() { ShowPage(QStringLiteral("DeletePage"), 12, opMenus_[10]); }
-void frmMain::StrReplace() { ShowPage(QStringLiteral("StrReplace"), 5, opMenus_[4]); }
-void frmMain::SetHeaderFooter() { ShowPage(QStringLiteral("PageHeaderFooter"), 6, opMenus_[5]); }
-void frmMain::UnHyperlink() { ShowPage(QStringLiteral("unHyperlink"), 10, opMenus_[8]); }
-void frmMain::ConvertGBBig() { ShowPage(QStringLiteral("CBig5"), 7, opMenus_[6]); }
-void frmMain::LockDocument() {
-  ShowPage(QStringLiteral("CLock"), UsesProtectedCopyPage(wordVersion_) ? 8 : 9, opMenus_[7]);
-}
-void frmMain::SetAbstract() { ShowPage(QStringLiteral("Abstract"), 11, opMenus_[9]); }
-void frmMain::BatchShape() { ShowPage(QStringLiteral("BatchShape"), 13, opMenus_[11]); }
-void frmMain::ShowAbout() { ShowPage(QStringLiteral("About"), 4, nullptr); }
+void frmMain::ShowAbout() { SwitchByKey(QStringLiteral("About")); }
 
+int frmMain::RowOf(const QString& key) const {
+  for (size_t r = 0; r < table_.size(); ++r)
+    if (table_[r].info.key == key) return int(r);
+  return -1;
+}
+
+ui::OperationPage* frmMain::Page(const QString& key) const {
+  const int r = RowOf(key);
+  return r < 0 ? nullptr : pages_[size_t(r)].get();
+}
+
+// A page with frames is shown; a page without frames (the statistics
+// window) is activated.
 bool frmMain::SwitchByKey(const QString& key) {
-  using Switch = void (frmMain::*)();
-  static const std::pair<const char*, Switch> table[] = {
-      {"Unite", &frmMain::UniteDocument},
-      {"Print", &frmMain::PrintDocument},
-      {"Convert", &frmMain::ConvertDocument},
-      {"BatchRename", &frmMain::BatchRename},
-      {"DeletePage", &frmMain::DeletePage},
-      {"StrReplace", &frmMain::StrReplace},
-      {"PageHeaderFooter", &frmMain::SetHeaderFooter},
-      {"unHyperlink", &frmMain::UnHyperlink},
-      {"CBig5", &frmMain::ConvertGBBig},
-      {"CLock", &frmMain::LockDocument},
-      {"Abstract", &frmMain::SetAbstract},
-      {"BatchShape", &frmMain::BatchShape},
-      {"About", &frmMain::ShowAbout},
-  };
-  for (const auto& [k, fn] : table)
-    if (key == QLatin1String(k)) {
-      (this->*fn)();
-      return true;
-    }
-  return false;
+  const int r = RowOf(key);
+  if (r < 0) return false;
+  if (rowFrames_[size_t(r)].empty()) {
+    if (pages_[size_t(r)]) pages_[size_t(r)]->Activate(*this);
+  } else {
+    ShowPage(size_t(r));
+  }
+  return true;
 }
 
 void frmMain::TabStrip1_Click() {
@@ -681,8 +622,6 @@ void frmMain::Toolbar1_ButtonClick(const QString& key) {
     List1_->ArrangeItem(1);
   } else if (key == QLatin1String("MoveDown")) {
     List1_->ArrangeItem(2);
-  } else if (key == QLatin1String("stat")) {
-    CreateStat();
   } else if (key == QLatin1String("Help")) {
     HelpKey();
   } else if (key == QLatin1String("About") || !SwitchByKey(key)) {
@@ -695,10 +634,7 @@ void frmMain::Toolbar1_ButtonMenuClick(const QString& key) {
   if (key == QLatin1String("RemoveAll")) List1_->RemoveAllDocument();
 }
 
-void frmMain::CreateStat() {
-  stats::frmStat stat(*this, this);
-  ShowModal(stat);
-}
+void frmMain::CreateStat() { SwitchByKey(QStringLiteral("stat")); }
 
 // --- menus and links ---------------------------------------------------
 
@@ -709,12 +645,11 @@ void frmMain::mnuRemoveDoc_Click() { List1_->RemoveDocument(); }
 void frmMain::mnuRemoveAll_Click() { List1_->RemoveAllDocument(); }
 void frmMain::mnuImpRecent_Click() { List1_->AddToRecentDocs(); }
 void frmMain::mnuClsRecent_Click() { List1_->mnuClsRecent_Click(); }
-void frmMain::mnuStat_Click() { CreateStat(); }
 
 void frmMain::mnuOption_Click() {
   // A dialog hidden by OK is shown again as it was; after Cancel a new one loads.
   if (!option_) option_ = new frmOption(this);
-  ShowModal(*option_);
+  ui::ShowModal(*option_);
   if (option_ && option_->Discarded()) {
     option_->hide();
     option_->deleteLater();
@@ -727,12 +662,6 @@ void frmMain::mnuHelp1_Click() {
   url.setScheme(QStringLiteral("https"));
   url.setHost(HelpHost());
   url.setPath(HelpPath());
-  ui::OpenUrl(url);
-}
-
-void frmMain::lblDescription_Click() {
-  QUrl url(QStringLiteral("mailto:") + SupportMail());
-  url.setQuery(QStringLiteral("subject=关于Pelmaron"));
   ui::OpenUrl(url);
 }
 

@@ -3,6 +3,7 @@
 // status bar and menus; start-up (Form_Load), shutdown (Form_Unload), the
 // resize layout and the dispatch of tabs, buttons and menu items.
 
+#include "ui/operation_page.h"
 #include "ui/page_host.h"
 
 #include <QMainWindow>
@@ -11,6 +12,7 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -44,9 +46,12 @@ class frmMain : public QMainWindow, public ui::PageHost {
   Q_OBJECT
 
  public:
+  // Frames of the built-in page table.
   static constexpr int kFrameCount = 14;
 
   explicit frmMain(QWidget* parent = nullptr);
+  // Built from another page table (tests add a page through one row).
+  explicit frmMain(std::vector<ui::PageRow> table, QWidget* parent = nullptr);
   ~frmMain() override;
 
   // Runs the start-up steps; false when Word could not be started (the
@@ -64,6 +69,7 @@ class frmMain : public QMainWindow, public ui::PageHost {
   list::DocumentList* List1() const { return List1_; }
   QTabBar* TabStrip1() const { return TabStrip1_; }
   QGroupBox* Frame1(int index) const { return Frame1_.at(size_t(index)); }
+  int FrameCount() const { return int(Frame1_.size()); }
   QStatusBar* StatusBar1() const { return StatusBar1_; }
   QLabel* Panel(int n) const { return n == 1 ? panel1_ : panel2_; }  // 1 or 2
   QWidget* Client() const { return client_; }
@@ -75,8 +81,8 @@ class frmMain : public QMainWindow, public ui::PageHost {
   QStringList ButtonKeys() const;
   // A menu item by its object name.
   QAction* MenuItem(const QString& name) const;
-  // The twelve operation menu items, in CheckOperationMenu's order.
-  const std::array<QAction*, 12>& OperationMenus() const { return opMenus_; }
+  // The operation menu items, in CheckOperationMenu's order.
+  const std::vector<QAction*>& OperationMenus() const { return opMenus_; }
   QAction* mnuCaption() const { return mnuCaption_; }
 
   QLabel* picIcon = nullptr;
@@ -84,9 +90,13 @@ class frmMain : public QMainWindow, public ui::PageHost {
   QLabel* lblDescription = nullptr;
   QLabel* lblCopyright = nullptr;
 
-  content::ReplacePage* ReplacePage() const { return replacePage_; }
-  output::ConvertPage* ConvertPage() const { return convertPage_; }
-  output::RenamePage* RenamePage() const { return renamePage_; }
+  // The page of a key, and the widget of a one-widget page.
+  ui::OperationPage* Page(const QString& key) const;
+  template <class W>
+  W* PageWidget(const QString& key) const {
+    auto* page = dynamic_cast<ui::WidgetPage<W>*>(Page(key));
+    return page ? page->Widget() : nullptr;
+  }
   frmOption* OptionDialog() const;
 
   const QString& WordVersion() const { return wordVersion_; }
@@ -94,16 +104,9 @@ class frmMain : public QMainWindow, public ui::PageHost {
   int FrameHeightTwips() const { return frameHeightTw_; }
 
  public slots:
-  // Page switches.
-  void UniteDocument();
-  void PrintDocument();
-  void ConvertDocument();
-  void BatchRename();
-  void DeletePage();
-  void StrReplace();
-  void UnHyperlink();
-  void SetAbstract();
-  void BatchShape();
+  // The page switch of a key (tab, button, menu item); false for a key
+  // outside the table.
+  bool SwitchByKey(const QString& key);
   void CreateStat();
 
   // Event handlers.
@@ -113,7 +116,6 @@ class frmMain : public QMainWindow, public ui::PageHost {
   void Toolbar1_ButtonMenuClick(const QString& key);
   void Toolbar1_MouseMove(const QPoint& pos);  // pixels, toolbar coordinates
   void Form_MouseMove();
-  void lblDescription_Click();
   void HelpKey();  // F1: the help file
 
   void mnuExit_Click();
@@ -126,7 +128,6 @@ class frmMain : public QMainWindow, public ui::PageHost {
   void mnuOption_Click();
   void mnuCaption_Click();  // the action has flipped its check mark already
   void mnuHelp1_Click();
-  void mnuStat_Click();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -141,42 +142,42 @@ class frmMain : public QMainWindow, public ui::PageHost {
     QAction* separator = nullptr;  // ...which has this one instead
   };
 
+  void Build();
   void BuildToolbar();
   void BuildTabs();
   void BuildFrames();
-  void BuildAbout();
   void BuildMenus();
   void BuildStatusBar();
-  void PlacePages();
+  void BuildPages();
+  // The rows' steps of one sequence, sorted by (step, sub, row).
+  std::vector<ui::PageStep> SortedSteps(bool startUp) const;
+  void RunSteps(std::vector<ui::PageStep>& steps, int upTo, size_t& next, automation::ErrorTrap& trap);
   void TrackMouse(QWidget* widget);
 
   void Form_Unload();
-  void SetHeaderFooter();
-  void ConvertGBBig();
-  void LockDocument();
   void ShowAbout();
   void CheckOperationMenu(QAction* menu);
-  void ShowPage(const QString& key, int frame, QAction* menu);
-  // The page switch of a key; false for a key outside the table.
-  bool SwitchByKey(const QString& key);
+  void ShowPage(size_t row);
+  int RowOf(const QString& key) const;
   int TabIndex(const QString& key) const;
 
   QWidget* client_ = nullptr;
   QToolBar* Toolbar1_ = nullptr;
   list::DocumentList* List1_ = nullptr;
   QTabBar* TabStrip1_ = nullptr;
-  std::array<QGroupBox*, kFrameCount> Frame1_{};
+  std::vector<ui::PageRow> table_;
+  std::vector<std::unique_ptr<ui::OperationPage>> pages_;  // one per row
+  std::vector<std::vector<QGroupBox*>> rowFrames_;         // each row's frames
+  std::vector<QAction*> rowMenus_;                         // each row's menu item or nullptr
+  std::vector<QGroupBox*> Frame1_;
   QStatusBar* StatusBar1_ = nullptr;
   QLabel* panel1_ = nullptr;
   QLabel* panel2_ = nullptr;
   QMenu* removeMenu_ = nullptr;
   std::vector<ButtonDef> buttons_;
-  std::array<QAction*, 12> opMenus_{};
+  std::vector<QAction*> opMenus_;
   QAction* mnuCaption_ = nullptr;
 
-  content::ReplacePage* replacePage_ = nullptr;
-  output::ConvertPage* convertPage_ = nullptr;
-  output::RenamePage* renamePage_ = nullptr;
   QPointer<frmOption> option_;
 
   QString wordVersion_;

@@ -29,15 +29,6 @@ LayoutOutput ComputeLayout(const LayoutInput& in, int (*listHeightShown)(int)) {
   return out;
 }
 
-RenameLayout ComputeRenameLayout(const QRect& frame2, const QRect (&pictures)[3]) {
-  RenameLayout r;
-  r.frame2 = QRect(100, 300, frame2.width(), frame2.height());
-  // Each panel keeps its own width; left, top and height follow Picture1(0).
-  for (int i = 0; i < 3; ++i)
-    r.picture[i] = QRect(r.frame2.left(), pictures[0].top(), pictures[i].width(), pictures[0].height());
-  return r;
-}
-
 }  // namespace app
 
 namespace app {

@@ -27,13 +27,6 @@ struct LayoutOutput {
 // that shows only whole lines may shrink); identity when not given.
 LayoutOutput ComputeLayout(const LayoutInput& in, int (*listHeightShown)(int) = nullptr);
 
-// Inside the rename page: Frame2 and the three sub-panels on one spot.
-struct RenameLayout {
-  QRect frame2;
-  QRect picture[3];
-};
-RenameLayout ComputeRenameLayout(const QRect& frame2, const QRect (&pictures)[3]);
-
 // The print page's separator: X1 and X2 from Frame1(1)'s left and width.
 struct LineX {
   int x1;

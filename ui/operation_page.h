@@ -36,9 +36,10 @@ struct PageInfo {
   std::optional<Button> button;
 
   struct Menu {
-    QString name;     // object name, e.g. "mnuPrint"
+    QString name;  // object name, e.g. "mnuPrint"
     QString caption;
-    int position = 0;  // place in the operations menu, from 0
+    int position = 0;     // place in the operations menu, from 0
+    int checkOrder = -1;  // place in the list the page switch unchecks; -1: not in it
     bool checkable = true;
     QString separatorBefore;  // object name of a separator placed before it, if any
   };
@@ -94,9 +95,7 @@ struct PageRow {
 template <class W>
 class WidgetPage : public OperationPage {
  public:
-  void Build(PageHost& host, const std::vector<QGroupBox*>& frames) override {
-    widget_ = new W(host, frames.front());
-  }
+  void Build(PageHost& host, const std::vector<QGroupBox*>& frames) override { widget_ = new W(host, frames.front()); }
   W* Widget() const { return widget_; }
 
  protected:

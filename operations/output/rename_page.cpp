@@ -1,4 +1,5 @@
 #include "operations/output/rename_page.h"
+#include "operations/output/rename_layout.h"
 
 #include "base/settings/settings.h"
 #include "ui/msgbox.h"
@@ -202,22 +203,29 @@ bool RenamePage::BothCasesKept() const {
   return CmbPrefix_->currentText() == kCaseKept && CmbSuffix_->currentText() == kCaseKept;
 }
 
-void RenamePage::RestoreSettings() {
+void RenamePage::RestoreStartState() {
   for (QWidget* panel : Picture1_) panel->hide();
   Picture1_[0]->show();
   CmbPrefix_->setCurrentIndex(0);
   CmbPrefix_Click();
   CmbSuffix_->setCurrentIndex(0);
   CmbSuffix_Click();
+}
 
+void RenamePage::RestoreReplaceMode() {
   RestoreIndex(CmbRenameReplace_, QStringLiteral("CmbRenameReplace"), QStringLiteral("0"));
+}
+
+void RenamePage::RestoreInsertDelete() {
   if (RestoreIndex(CmbRenameInsertPos_[0], QStringLiteral("CmbRenameInsertPos"), QStringLiteral("0")))
     CmbRenameInsertPos_Click(0);
   if (RestoreIndex(CmbRenameInsertPos_[1], QStringLiteral("CmbRenameInsertPos_1"), QStringLiteral("0")))
     CmbRenameInsertPos_Click(1);
   TxtInsert_->setText(settings::GetSetting(kParam, QStringLiteral("TxtInsert"), QString()));
   txtInsertPos_->setText(settings::GetSetting(kParam, QStringLiteral("txtInsertPos"), QStringLiteral("0")));
+}
 
+void RenamePage::RestoreRenameType() {
   switch (ReadNumber(kRename, QStringLiteral("Cmd"), QStringLiteral("1"))) {
     case 3:
       Select(Option3_);
@@ -232,18 +240,41 @@ void RenamePage::RestoreSettings() {
   Select(ReadNumber(kRename, QStringLiteral("Cmd3"), QStringLiteral("0")) == 1 ? OptInsert_ : OptDelete_);
 }
 
-void RenamePage::SaveSettings() const {
+void RenamePage::RestoreSettings() {
+  RestoreStartState();
+  RestoreReplaceMode();
+  RestoreInsertDelete();
+  RestoreRenameType();
+}
+
+void RenamePage::SaveInsertPositions() const {
   settings::SaveSetting(kParam, QStringLiteral("CmbRenameInsertPos"),
                         QString::number(CmbRenameInsertPos_[0]->currentIndex()));
   settings::SaveSetting(kParam, QStringLiteral("CmbRenameInsertPos_1"),
                         QString::number(CmbRenameInsertPos_[1]->currentIndex()));
+}
+
+void RenamePage::SaveInsertTexts() const {
   settings::SaveSetting(kParam, QStringLiteral("TxtInsert"), TxtInsert_->text());
   settings::SaveSetting(kParam, QStringLiteral("txtInsertPos"), txtInsertPos_->text());
+}
+
+void RenamePage::SaveReplaceMode() const {
   settings::SaveSetting(kParam, QStringLiteral("CmbRenameReplace"), QString::number(CmbRenameReplace_->currentIndex()));
+}
+
+void RenamePage::SaveRenameType() const {
   const char* type = Option4_->isChecked() ? "4" : Option3_->isChecked() ? "3" : "1";
   settings::SaveSetting(kRename, QStringLiteral("Cmd"), QString::fromLatin1(type));
   settings::SaveSetting(kRename, QStringLiteral("Cmd3"),
                         OptInsert_->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void RenamePage::SaveSettings() const {
+  SaveInsertPositions();
+  SaveInsertTexts();
+  SaveReplaceMode();
+  SaveRenameType();
 }
 
 RenameOptions RenamePage::Options() const {
@@ -351,6 +382,25 @@ bool RenamePage::eventFilter(QObject* watched, QEvent* event) {
       (watched == TxtDelete_ || watched == txtInsertPos_ || watched == TxtDeletePos_))
     return RefuseKey(watched, event);
   return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace output
+
+namespace output {
+
+void RenamePage::LayoutPanels() {
+  auto toTw = [](const QRect& r) {
+    return QRect(ui::Twips(r.x()), ui::Twips(r.y()), ui::Twips(r.width()), ui::Twips(r.height()));
+  };
+  const QRect pics[3] = {toTw(Picture1_[0]->geometry()), toTw(Picture1_[1]->geometry()),
+                         toTw(Picture1_[2]->geometry())};
+  const RenameLayout rl = ComputeRenameLayout(toTw(Frame2_->geometry()), pics);
+  Frame2_->move(ui::Px(rl.frame2.x()), ui::Px(rl.frame2.y()));
+  for (int i = 0; i < 3; ++i) {
+    const QRect& r = rl.picture[i];
+    Picture1_[size_t(i)]->move(ui::Px(r.x()), ui::Px(r.y()));
+    if (r.width() >= 0 && r.height() >= 0) Picture1_[size_t(i)]->resize(ui::Px(r.width()), ui::Px(r.height()));
+  }
 }
 
 }  // namespace output

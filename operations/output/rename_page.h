@@ -32,6 +32,17 @@ class RenamePage : public QWidget {
   void RestoreSettings();
   // Shutdown: the rename controls and the rename type.
   void SaveSettings() const;
+  // The same, step by step, for the window's start-up and shutdown order.
+  void RestoreStartState();
+  void RestoreReplaceMode();
+  void RestoreInsertDelete();
+  void RestoreRenameType();
+  void SaveInsertPositions() const;
+  void SaveInsertTexts() const;
+  void SaveReplaceMode() const;
+  void SaveRenameType() const;
+  // Frame2 and the three panels on one spot, after the frame has been sized.
+  void LayoutPanels();
 
   // The main window places these in its resize layout.
   QGroupBox* Frame2() const { return Frame2_; }

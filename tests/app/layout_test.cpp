@@ -1,4 +1,5 @@
 #include "app/layout.h"
+#include "operations/output/rename_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,7 @@ TEST(ResizeLayout, TabStripFollowsTheHeightTheListKept) {
 TEST(ResizeLayout, RenamePanelsShareOneSpot) {
   const QRect frame2(900, 900, 6915, 675);
   const QRect pics[3] = {QRect(0, 1080, 13000, 855), QRect(500, 2000, 12000, 900), QRect(7, 7, 11000, 100)};
-  const app::RenameLayout r = app::ComputeRenameLayout(frame2, pics);
+  const output::RenameLayout r = output::ComputeRenameLayout(frame2, pics);
   EXPECT_EQ(r.frame2, QRect(100, 300, 6915, 675));
   EXPECT_EQ(r.picture[0], QRect(100, 1080, 13000, 855));
   EXPECT_EQ(r.picture[1], QRect(100, 1080, 12000, 855));

@@ -26,14 +26,14 @@ class OptionDialog : public WindowTest {
   // Opens the dialog from the menu; act works it while it is "shown".
   app::frmOption* Open(const std::function<void(app::frmOption&)>& act) {
     app::frmOption* seen = nullptr;
-    app::SetModalHook([&](QDialog& d) {
+    ui::SetModalHook([&](QDialog& d) {
       seen = qobject_cast<app::frmOption*>(&d);
       EXPECT_NE(seen, nullptr);
       if (seen) act(*seen);
       return d.result();
     });
     window_->MenuItem("mnuOption")->trigger();
-    app::SetModalHook(nullptr);
+    ui::SetModalHook(nullptr);
     return seen;
   }
 };

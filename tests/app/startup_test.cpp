@@ -71,7 +71,7 @@ TEST_F(WindowTest, ProbeFlagsAndOutputTypesFollowTheVersion) {
     EXPECT_EQ(env.IsWPS, c.wps) << c.startup;
     EXPECT_EQ(env.WordVersion, QString::fromUtf8(c.version));
     EXPECT_EQ(w.WordVersion(), QString::fromUtf8(c.version));
-    QListWidget* list2 = w.ConvertPage()->List2();
+    QListWidget* list2 = w.PageWidget<output::ConvertPage>("Convert")->List2();
     ASSERT_EQ(list2->count(), c.types) << c.version;
     EXPECT_EQ(list2->item(0)->text(), QStringLiteral("Word 2003文档(*.doc)"));
     if (c.types == 6) {
@@ -109,7 +109,7 @@ TEST_F(WindowTest, FailingProbeMembersAreSkippedAndLoadingGoesOn) {
     EXPECT_EQ(w.WordVersion(), QString::fromUtf8(c.wordVersion));
     EXPECT_FALSE(automation::Env().IsDocxSupported);
     EXPECT_EQ(automation::Env().IsWPS, c.wps);
-    EXPECT_EQ(w.ConvertPage()->List2()->count(), 5);
+    EXPECT_EQ(w.PageWidget<output::ConvertPage>("Convert")->List2()->count(), 5);
     EXPECT_EQ(w.lblTitle->text(), "Pelmaron 7.83");
     EXPECT_EQ(script_.released, 1);  // released even when Quit failed
     w.MenuItem("mnuLockdoc")->trigger();
@@ -169,7 +169,7 @@ TEST_F(WindowTest, LogSettingsAtStartUp) {
 
 TEST_F(WindowTest, ShutdownSavesTheRenameControlsAndNeverTheOptions) {
   app::frmMain& w = Load();
-  output::RenamePage* page = w.RenamePage();
+  output::RenamePage* page = w.PageWidget<output::RenamePage>("BatchRename");
   page->Option3()->click();
   page->OptInsert()->click();
   page->CmbRenameReplace()->setCurrentIndex(1);
@@ -186,10 +186,10 @@ TEST_F(WindowTest, ShutdownSavesTheRenameControlsAndNeverTheOptions) {
   // The next start shows them again.
   window_.reset();
   app::frmMain& again = Load();
-  EXPECT_TRUE(again.RenamePage()->Option3()->isChecked());
-  EXPECT_TRUE(again.RenamePage()->OptInsert()->isChecked());
-  EXPECT_EQ(again.RenamePage()->CmbRenameReplace()->currentIndex(), 1);
-  EXPECT_EQ(again.RenamePage()->TxtInsert()->text(), QStringLiteral("前缀_"));
+  EXPECT_TRUE(again.PageWidget<output::RenamePage>("BatchRename")->Option3()->isChecked());
+  EXPECT_TRUE(again.PageWidget<output::RenamePage>("BatchRename")->OptInsert()->isChecked());
+  EXPECT_EQ(again.PageWidget<output::RenamePage>("BatchRename")->CmbRenameReplace()->currentIndex(), 1);
+  EXPECT_EQ(again.PageWidget<output::RenamePage>("BatchRename")->TxtInsert()->text(), QStringLiteral("前缀_"));
 }
 
 TEST_F(WindowTest, OddStoredValuesLeaveControlsAsTheyWere) {
@@ -211,7 +211,7 @@ TEST_F(WindowTest, OddStoredValuesLeaveControlsAsTheyWere) {
     settings::SaveSetting("Rename", "Cmd3", c.cmd3);
     settings::SaveSetting("Param", "CmbRenameReplace", c.replaceIndex);
     app::frmMain& w = Load();
-    output::RenamePage* p = w.RenamePage();
+    output::RenamePage* p = w.PageWidget<output::RenamePage>("BatchRename");
     EXPECT_EQ(p->Option1()->isChecked(), c.option1) << c.cmd;
     EXPECT_EQ(p->Option3()->isChecked(), c.option3) << c.cmd;
     EXPECT_EQ(p->Option4()->isChecked(), c.option4) << c.cmd;
@@ -226,8 +226,8 @@ TEST_F(WindowTest, NoSettingsStoredGivesTheTableDefaults) {
   app::frmMain& w = Load();
   EXPECT_TRUE(automation::Env().IsRecordError);
   EXPECT_EQ(automation::Env().LogFile, Folder() + "/Pelmaron.log");
-  EXPECT_TRUE(w.RenamePage()->Option1()->isChecked());
-  EXPECT_TRUE(w.RenamePage()->OptDelete()->isChecked());
+  EXPECT_TRUE(w.PageWidget<output::RenamePage>("BatchRename")->Option1()->isChecked());
+  EXPECT_TRUE(w.PageWidget<output::RenamePage>("BatchRename")->OptDelete()->isChecked());
   w.close();
   EXPECT_EQ(settings::GetSetting("Rename", "Cmd"), "1");
   EXPECT_EQ(settings::GetSetting("Rename", "Cmd3"), "0");

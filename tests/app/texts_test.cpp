@@ -220,7 +220,7 @@ TEST_F(WindowTest, ProgramEndsWhenTheMainWindowClosesEvenWithAHiddenOptionDialog
   const QFont font = QApplication::font();
   bool optionShown = false;
   bool optionHidden = false;
-  app::SetModalHook([&](QDialog& d) {
+  ui::SetModalHook([&](QDialog& d) {
     d.show();
     optionShown = d.isVisible();
     if (auto* option = qobject_cast<app::frmOption*>(&d)) option->CmdOK->click();

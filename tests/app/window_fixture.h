@@ -3,12 +3,12 @@
 // folder, links and message boxes under the test's control.
 
 #include "app/frmMain.h"
-#include "app/modal.h"
 #include "app/startup.h"
 #include "automation/environment.h"
 #include "base/settings/settings.h"
 #include "probe_double.h"
 #include "ui/desktop.h"
+#include "ui/modal.h"
 #include "ui/msgbox.h"
 
 #include <QApplication>
@@ -48,7 +48,7 @@ class WindowTest : public ::testing::Test {
 
   void TearDown() override {
     window_.reset();
-    app::SetModalHook(nullptr);
+    ui::SetModalHook(nullptr);
     ui::SetOpenUrlHook(nullptr);
     ui::SetMsgBoxHook([](const ui::MsgBoxCall& call) {
       ADD_FAILURE() << "unexpected message box: " << call.text.toStdString();
@@ -60,8 +60,10 @@ class WindowTest : public ::testing::Test {
   }
 
   // Loads and shows the window; fails the test when the probe is refused.
-  app::frmMain& Load() {
-    window_ = std::make_unique<app::frmMain>();
+  app::frmMain& Load() { return Load(nullptr); }
+  // With another page table (nullptr: the program's own).
+  app::frmMain& Load(std::vector<ui::PageRow>* table) {
+    window_ = table ? std::make_unique<app::frmMain>(std::move(*table)) : std::make_unique<app::frmMain>();
     EXPECT_TRUE(window_->Form_Load());
     window_->show();
     QCoreApplication::processEvents();

@@ -440,7 +440,7 @@ using apptest::WindowTest;
 TEST_F(WindowTest, StatisticsWindowOpensModallyOverTheMainWindow) {
   app::frmMain& w = Load();
   std::vector<QDialog*> seen;
-  app::SetModalHook([&](QDialog& d) {
+  ui::SetModalHook([&](QDialog& d) {
     seen.push_back(&d);
     EXPECT_NE(qobject_cast<stats::frmStat*>(&d), nullptr);
     EXPECT_EQ(d.parentWidget(), &w);
@@ -459,7 +459,7 @@ TEST_F(WindowTest, StatisticsWindowOpensModallyOverTheMainWindow) {
 
 TEST_F(WindowTest, ExitClosesWithoutAskingAndSavesThePageParameters) {
   app::frmMain& w = Load();
-  w.RenamePage()->Option4()->click();
+  w.PageWidget<output::RenamePage>("BatchRename")->Option4()->click();
   w.MenuItem("mnuExit")->trigger();
   EXPECT_FALSE(w.isVisible());
   EXPECT_TRUE(boxes_.empty());

@@ -1,8 +1,8 @@
-#include "app/modal.h"
+#include "ui/modal.h"
 
 #include <QDialog>
 
-namespace app {
+namespace ui {
 namespace {
 ModalHook& Hook() {
   static ModalHook hook;
@@ -17,4 +17,4 @@ int ShowModal(QDialog& dialog) {
   return dialog.exec();
 }
 
-}  // namespace app
+}  // namespace ui

@@ -6,7 +6,7 @@
 
 class QDialog;
 
-namespace app {
+namespace ui {
 
 // Shows dialog modally and returns its result; while a hook is set the hook
 // runs instead (it may press the dialog's buttons) and its value is returned.
@@ -14,4 +14,4 @@ int ShowModal(QDialog& dialog);
 using ModalHook = std::function<int(QDialog&)>;
 void SetModalHook(ModalHook hook);
 
-}  // namespace app
+}  // namespace ui

@@ -1,0 +1,13 @@
+#pragma once
+// The output pages as the main window's page table sees them.
+
+#include "ui/operation_page.h"
+
+#include <memory>
+
+namespace output {
+
+std::unique_ptr<ui::OperationPage> MakeConvertPage();
+std::unique_ptr<ui::OperationPage> MakeRenamePage();
+
+}  // namespace output
