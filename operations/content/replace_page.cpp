@@ -86,7 +86,7 @@ ReplaceOptions ReplacePage::Options() const {
 
 void ReplacePage::CmdReplace_Click() {
   ui::WindowRunView view(host_, CmdReplace);
-  RunReplace(Options(), host_.Entries(), view, [this] { txtFind->setFocus(); });
+  RunReplace(Options(), host_.Entries(), view);
 }
 
 }  // namespace content

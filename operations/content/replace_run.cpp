@@ -76,7 +76,7 @@ QString ReplaceInAddress(const QString& address, const QString& find, const QStr
   return out.replace(find, with, Qt::CaseInsensitive);
 }
 
-automation::RunSpec ReplaceRunSpec(const ReplaceOptions& options, std::function<void()> focusFind) {
+automation::RunSpec ReplaceRunSpec(const ReplaceOptions& options) {
   automation::RunSpec spec;
   spec.actionName = ReplaceActionName();
   spec.options = {automation::WordOption::SaveNormalPrompt, automation::WordOption::CheckSpellingAsYouType,
@@ -84,10 +84,10 @@ automation::RunSpec ReplaceRunSpec(const ReplaceOptions& options, std::function<
                   automation::WordOption::CheckGrammarWithSpelling};
   spec.completionText = QStringLiteral("字符替换完成！");
   const QString findText = options.findText;
-  spec.checks = [findText, focusFind](automation::RunView& view) {
+  spec.checks = [findText](automation::RunView& view) {
     if (findText.isEmpty()) {  // untrimmed: blanks are a valid find text
       view.Message(QStringLiteral("请输入要替换的字符！"), automation::MsgIcon::Information);
-      if (focusFind) focusFind();
+      view.Focus(QStringLiteral("txtFind"));
       return false;
     }
     return true;
@@ -136,10 +136,9 @@ void ReplaceDocumentStep(const ReplaceOptions& o, automation::RunContext& ctx) {
   trap.Try([&] { doc->Close(); });
 }
 
-automation::RunResult RunReplace(const ReplaceOptions& options, const QStringList& entries, automation::RunView& view,
-                                 std::function<void()> focusFind) {
+automation::RunResult RunReplace(const ReplaceOptions& options, const QStringList& entries, automation::RunView& view) {
   const ReplaceOptions copy = options;
-  return automation::RunOperation(ReplaceRunSpec(copy, std::move(focusFind)), entries, view,
+  return automation::RunOperation(ReplaceRunSpec(copy), entries, view,
                                   [copy](automation::RunContext& ctx) { ReplaceDocumentStep(copy, ctx); });
 }
 

@@ -35,16 +35,14 @@ inline const QString& DummyOpenPassword() {
   return pw;
 }
 
-// The run's description for the skeleton. focusFind is called when the find
-// text is empty, after its message.
-automation::RunSpec ReplaceRunSpec(const ReplaceOptions& options, std::function<void()> focusFind = {});
+// The run's description for the skeleton; an empty find text moves the focus to txtFind.
+automation::RunSpec ReplaceRunSpec(const ReplaceOptions& options);
 
 // The work on one entry, each statement through the context's trap.
 void ReplaceDocumentStep(const ReplaceOptions& options, automation::RunContext& ctx);
 
 // The whole handler after the page has read its controls.
-automation::RunResult RunReplace(const ReplaceOptions& options, const QStringList& entries, automation::RunView& view,
-                                 std::function<void()> focusFind = {});
+automation::RunResult RunReplace(const ReplaceOptions& options, const QStringList& entries, automation::RunView& view);
 
 // A hyperlink address with every occurrence of find replaced, letters
 // compared without regard to case.

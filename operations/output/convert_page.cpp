@@ -72,7 +72,6 @@ void ConvertPage::BtnConvert_Click() {
       break;
     }
   }
-  options.focusOutputFolder = [this] { txtOut_->setFocus(Qt::OtherFocusReason); };
   ui::WindowRunView view(host_, BtnConvert_);
   RunConvert(options, host_.Entries(), view);
 }

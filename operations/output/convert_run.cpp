@@ -58,14 +58,18 @@ QString SameFileDescription() {
   return QStringLiteral("The output file is the source document itself; it was not overwritten.");
 }
 
-automation::RunResult RunConvert(const ConvertOptions& options, const QStringList& entries, automation::RunView& view) {
-  // Shared by the checks, the folder step and the document step of one run.
-  struct State {
-    QString extension;  // upper case
-    QString folder;     // with its trailing separator
-  };
-  auto state = std::make_shared<State>();
+namespace {
 
+// Blanks around a typed folder would otherwise name a different folder.
+QString OutputFolder(const ConvertOptions& options) {
+  QString folder = options.outputFolder.trimmed();
+  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+  return folder;
+}
+
+}  // namespace
+
+automation::RunSpec ConvertRunSpec(const ConvertOptions& options) {
   automation::RunSpec spec;
   spec.actionName = ConvertActionName();
   spec.options = ConvertOptionSet();
@@ -80,14 +84,13 @@ automation::RunResult RunConvert(const ConvertOptions& options, const QStringLis
                    automation::EndStep::EnableButton,  automation::EndStep::LogOffer};
   spec.busyOrder = automation::RunSpec::BusyOrder::ButtonPointerWord;
 
-  spec.checks = [options, state](automation::RunView& v) {
+  spec.checks = [options](automation::RunView& v) {
     if (options.outputFolder.trimmed().size() < 2) {
       v.Message(QStringLiteral("请选择输出文件路径！"), MsgIcon::Information);
-      if (options.focusOutputFolder) options.focusOutputFolder();
+      v.Focus(QStringLiteral("txtOut"));
       return false;
     }
-    state->extension = OutputExtension(options.typeItem);
-    if (state->extension.isEmpty()) {
+    if (OutputExtension(options.typeItem).isEmpty()) {
       v.Message(options.typeItem.isEmpty() ? QStringLiteral("请选择要转换输出的文件类型！")
                                            : QStringLiteral("不支持的文件格式！"),
                 MsgIcon::Critical);
@@ -96,60 +99,63 @@ automation::RunResult RunConvert(const ConvertOptions& options, const QStringLis
     return true;
   };
 
-  // Blanks around a typed folder would otherwise name a different folder.
-  spec.beforeLoop = [options, state](automation::RunContext&) {
-    state->folder = paths::EnsureOutputDir(options.outputFolder.trimmed());
-  };
+  spec.beforeLoop = [options](automation::RunContext&) { paths::EnsureOutputDir(options.outputFolder.trimmed()); };
+  return spec;
+}
 
-  auto step = [state](automation::RunContext& ctx) {
-    automation::ErrorTrap& trap = ctx.Trap();
-    const QString& entry = ctx.Entry();
+void ConvertDocumentStep(const ConvertOptions& options, automation::RunContext& ctx) {
+  automation::ErrorTrap& trap = ctx.Trap();
+  const QString& entry = ctx.Entry();
+  const QString extension = OutputExtension(options.typeItem);
+  const QString folder = OutputFolder(options);
 
-    QString target;
-    if (!trap.Try([&] {
-          try {
-            target = state->folder + paths::GetFileBaseName(entry) + state->extension.toLower();
-          } catch (const paths::PathError&) {
-            throw automation::WordError(
-                automation::kErrBadArgument,
-                QStringLiteral("Invalid procedure call or argument: the file name has no extension."));
-          }
-        }))
-      return;
+  QString target;
+  if (!trap.Try([&] {
+        try {
+          target = folder + paths::GetFileBaseName(entry) + extension.toLower();
+        } catch (const paths::PathError&) {
+          throw automation::WordError(
+              automation::kErrBadArgument,
+              QStringLiteral("Invalid procedure call or argument: the file name has no extension."));
+        }
+      }))
+    return;
 
-    if (paths::FileExists(target)) {
-      const MsgResult answer =
-          ctx.View().Message(QStringLiteral("同名文件“") + target + QStringLiteral("”已经存在，是否覆盖？"),
-                             MsgIcon::Question, MsgButtons::YesNo, MsgResult::Yes);
-      if (answer != MsgResult::Yes) return;
-      // Saving a document onto its own path would replace the source.
-      if (SameFile(target, entry)) {
-        trap.Record(automation::kErrSaveFailed, SameFileDescription());
-        return;
-      }
-    }
-
-    ctx.StartWordForEntry();
-    automation::WordApplication* word = ctx.Word();
-    if (!word) {
-      trap.Record(automation::kErrCannotCreate, QStringLiteral("ActiveX component can't create object."));
+  if (paths::FileExists(target)) {
+    const MsgResult answer =
+        ctx.View().Message(QStringLiteral("同名文件“") + target + QStringLiteral("”已经存在，是否覆盖？"),
+                           MsgIcon::Question, MsgButtons::YesNo, MsgResult::Yes);
+    if (answer != MsgResult::Yes) return;
+    // Saving a document onto its own path would replace the source.
+    if (SameFile(target, entry)) {
+      trap.Record(automation::kErrSaveFailed, SameFileDescription());
       return;
     }
-    std::shared_ptr<automation::WordDocument> doc;
-    trap.Try([&] {
-      automation::OpenArgs args;
-      args.fileName = entry;
-      doc = word->Documents().Open(args);
-    });
-    if (!doc) {
-      trap.Record(automation::kErrCannotOpen, QStringLiteral("The document cannot be opened."));
-      return;
-    }
-    trap.Try([&] { doc->SaveAs(target, paths::GetSaveFormat(state->extension)); });
-    trap.Try([&] { doc->Close(); });
-  };
+  }
 
-  return automation::RunOperation(spec, entries, view, step);
+  ctx.StartWordForEntry();
+  automation::WordApplication* word = ctx.Word();
+  if (!word) {
+    trap.Record(automation::kErrCannotCreate, QStringLiteral("ActiveX component can't create object."));
+    return;
+  }
+  std::shared_ptr<automation::WordDocument> doc;
+  trap.Try([&] {
+    automation::OpenArgs args;
+    args.fileName = entry;
+    doc = word->Documents().Open(args);
+  });
+  if (!doc) {
+    trap.Record(automation::kErrCannotOpen, QStringLiteral("The document cannot be opened."));
+    return;
+  }
+  trap.Try([&] { doc->SaveAs(target, paths::GetSaveFormat(extension)); });
+  trap.Try([&] { doc->Close(); });
+}
+
+automation::RunResult RunConvert(const ConvertOptions& options, const QStringList& entries, automation::RunView& view) {
+  return automation::RunOperation(ConvertRunSpec(options), entries, view,
+                                  [options](automation::RunContext& ctx) { ConvertDocumentStep(options, ctx); });
 }
 
 }  // namespace output

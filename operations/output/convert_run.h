@@ -17,8 +17,6 @@ namespace output {
 struct ConvertOptions {
   QString outputFolder;  // txtOut as typed
   QString typeItem;      // text of the first selected List2 item; "" for none
-  // Moves the focus to txtOut (the folder check asks for it).
-  std::function<void()> focusOutputFolder;
 };
 
 // The items of List2 in list order; the last only while .docx is supported.
@@ -34,6 +32,12 @@ automation::OptionSet ConvertOptionSet();
 
 // The refusal logged when the output file is the source itself.
 QString SameFileDescription();
+
+// The run: checks, end steps and the folder made before the first entry.
+automation::RunSpec ConvertRunSpec(const ConvertOptions& options);
+
+// The work on one entry: the copy in the chosen type in the output folder.
+void ConvertDocumentStep(const ConvertOptions& options, automation::RunContext& ctx);
 
 // Checks the options, then converts each entry through the run skeleton.
 automation::RunResult RunConvert(const ConvertOptions& options, const QStringList& entries, automation::RunView& view);

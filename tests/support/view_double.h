@@ -39,6 +39,8 @@ class ViewDouble : public automation::RunView {
                                 automation::MsgResult defaultButton) override;
   void ProcessEvents() override;
   void OpenInTextEditor(const QString& path) override;
+  void Focus(const QString& objectName) override { focused << objectName; }
+  void SetEntry(int index, const QString& text) override { entries.emplace_back(index, text); }
 
   // Puts a test's own marker into the record (e.g. when the fake Word is
   // created or quit), so orders across both doubles can be checked.
@@ -48,6 +50,8 @@ class ViewDouble : public automation::RunView {
   void Answer(automation::MsgResult result) { answers.push_back(result); }
 
   std::vector<ViewCall> calls;
+  QStringList focused;                           // object names given to Focus, in order
+  std::vector<std::pair<int, QString>> entries;  // SetEntry calls, in order
   std::deque<automation::MsgResult> answers;
   std::optional<automation::MsgResult> defaultAnswer;
   // Called after the call is recorded (e.g. kill the office at entry 2).

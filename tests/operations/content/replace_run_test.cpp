@@ -94,13 +94,13 @@ TEST_F(ReplaceRunTest, ChecksStopBeforeWordStarts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     view_.Clear();
-    bool focused = false;
-    const auto result = content::RunReplace(Opts(c.find, "x"), c.entries, view_, [&] { focused = true; });
+    view_.focused.clear();
+    const auto result = content::RunReplace(Opts(c.find, "x"), c.entries, view_);
     EXPECT_FALSE(result.ran);
     ASSERT_EQ(view_.Messages().size(), 1u);
     EXPECT_EQ(view_.Messages()[0].text, c.message);
     EXPECT_EQ(view_.Messages()[0].icon, MsgIcon::Information);
-    EXPECT_EQ(focused, c.focus);
+    EXPECT_EQ(view_.focused, c.focus ? QStringList{"txtFind"} : QStringList{});
     EXPECT_TRUE(view_.ButtonStates().empty()) << "the button never changes on a failed check";
     EXPECT_EQ(word_.CreationAttempts(), 0);
   }

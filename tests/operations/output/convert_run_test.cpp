@@ -55,7 +55,6 @@ class ConvertRun : public ::testing::Test {
     ConvertOptions o;
     o.outputFolder = folder.isNull() ? out_ : folder;
     o.typeItem = item;
-    o.focusOutputFolder = [this] { ++focusCalls_; };
     return o;
   }
   QStringList LogLines() const {
@@ -76,7 +75,6 @@ class ConvertRun : public ::testing::Test {
   FakeWord word_;
   std::unique_ptr<FakeWord::Installed> installed_;
   ViewDouble view_;
-  int focusCalls_ = 0;
 };
 
 TEST(ConvertTypes, ItemsAndTheExtensionEachYields) {
@@ -156,14 +154,13 @@ TEST_F(ConvertRun, FailedChecksShowTheirMessageAndStartNothing) {
   };
   for (const auto& c : cases) {
     ViewDouble view;
-    focusCalls_ = 0;
     const automation::RunResult r = RunConvert(Options(c.item, c.folder), c.entries, view);
     EXPECT_FALSE(r.ran) << c.what;
     ASSERT_EQ(view.Messages().size(), 1u) << c.what;
     EXPECT_EQ(view.Messages()[0].text, c.message) << c.what;
     EXPECT_EQ(view.Messages()[0].icon, c.icon) << c.what;
     EXPECT_EQ(view.Messages()[0].buttons, MsgButtons::OK) << c.what;
-    EXPECT_EQ(focusCalls_, c.focus) << c.what;
+    EXPECT_EQ(view.focused, c.focus ? QStringList{"txtOut"} : QStringList{}) << c.what;
     EXPECT_TRUE(view.BusyStates().empty()) << c.what;
     EXPECT_TRUE(view.Progress().isEmpty()) << c.what;
   }
