@@ -70,39 +70,6 @@ int ReadNumber(const QString& section, const QString& key, const QString& defaul
   return settings::ToInteger(settings::GetSetting(section, key, defaultValue)).value_or(-1);
 }
 
-class PageView : public RenameView {
- public:
-  PageView(RenamePage& page, ui::PageHost& host) : page_(page), host_(host) {}
-  void Message(const QString& text, automation::MsgIcon icon) override {
-    ui::MsgBox(host_.Window(), text, icon, automation::MsgButtons::OK);
-  }
-  void Focus(RenameField field) override {
-    QWidget* box = nullptr;
-    switch (field) {
-      case RenameField::txtSChar:
-        box = page_.txtSChar();
-        break;
-      case RenameField::txtRChar:
-        box = page_.txtRChar();
-        break;
-      case RenameField::TxtInsert:
-        box = page_.TxtInsert();
-        break;
-      case RenameField::txtInsertPos:
-        box = page_.txtInsertPos();
-        break;
-      case RenameField::None:
-        break;
-    }
-    if (box) box->setFocus(Qt::OtherFocusReason);
-  }
-  void SetEntry(int index, const QString& path) override { host_.SetEntry(index, path); }
-
- private:
-  RenamePage& page_;
-  ui::PageHost& host_;
-};
-
 }  // namespace
 
 RenamePage::RenamePage(ui::PageHost& host, QWidget* parent) : QWidget(parent), host_(host) {
@@ -298,7 +265,7 @@ RenameOptions RenamePage::Options() const {
 }
 
 void RenamePage::CmdRename_Click() {
-  PageView view(*this, host_);
+  ui::WindowRunView view(host_, CmdRename_);
   RunRename(host_.Entries(), Options(), view);
 }
 

@@ -307,7 +307,23 @@ MoveResult MoveNoReplace(const QString& from, const QString& to, MoveMethod meth
   return Decide(MoveMethod::CheckThenRename, CheckThenRename(f, t), from, to);
 }
 
-RenameSummary RunRename(const QStringList& entries, const RenameOptions& options, RenameView& view) {
+QString FieldName(RenameField field) {
+  switch (field) {
+    case RenameField::txtSChar:
+      return QStringLiteral("txtSChar");
+    case RenameField::txtRChar:
+      return QStringLiteral("txtRChar");
+    case RenameField::TxtInsert:
+      return QStringLiteral("TxtInsert");
+    case RenameField::txtInsertPos:
+      return QStringLiteral("txtInsertPos");
+    case RenameField::None:
+      break;
+  }
+  return QString();
+}
+
+RenameSummary RunRename(const QStringList& entries, const RenameOptions& options, automation::RunView& view) {
   RenameSummary summary;
   if (entries.isEmpty()) {
     view.Message(QStringLiteral("没有需要改名的文档！"), MsgIcon::Information);
@@ -318,7 +334,7 @@ RenameSummary RunRename(const QStringList& entries, const RenameOptions& options
   if (!check.proceed) {
     if (check.notice) {
       view.Message(check.notice->text, check.notice->icon);
-      view.Focus(check.notice->focus);
+      view.Focus(FieldName(check.notice->focus));
     }
     return summary;
   }

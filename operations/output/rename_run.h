@@ -93,14 +93,8 @@ struct MoveResult {
 // existence check and rename(2), on file systems that lack the former.
 MoveResult MoveNoReplace(const QString& from, const QString& to, MoveMethod method = MoveMethod::Auto);
 
-// What the run needs of the window.
-class RenameView {
- public:
-  virtual ~RenameView() = default;
-  virtual void Message(const QString& text, automation::MsgIcon icon) = 0;  // OK only
-  virtual void Focus(RenameField field) = 0;
-  virtual void SetEntry(int index, const QString& path) = 0;
-};
+// The object name of a field's text box, for RunView::Focus.
+QString FieldName(RenameField field);
 
 struct RenameSummary {
   bool ran = false;  // passed the checks and went through the entries
@@ -108,6 +102,6 @@ struct RenameSummary {
   int refused = 0;  // target exists, too long, or the move failed
 };
 
-RenameSummary RunRename(const QStringList& entries, const RenameOptions& options, RenameView& view);
+RenameSummary RunRename(const QStringList& entries, const RenameOptions& options, automation::RunView& view);
 
 }  // namespace output

@@ -7,6 +7,7 @@
 #include "stats/stat_run.h"
 #include "stats/stat_text.h"
 #include "tests/support/office_fixture.h"
+#include "tests/support/page_host_double.h"
 
 #include "stats/frmStat.h"
 #include "ui/page_host.h"
@@ -227,14 +228,7 @@ TEST(OfficeStats, DamagedAndProtectedFilesKeepTheRunGoing) {
   EXPECT_EQ(testing_office::OurOfficeCount(), before);
 }
 
-class ListHost : public ui::PageHost {
- public:
-  QStringList entries;
-  QStringList Entries() const override { return entries; }
-  void SetEntry(int, const QString&) override {}
-  void SetProgress(const QString&) override {}
-  QWidget* Window() override { return nullptr; }
-};
+using ListHost = testsupport::PageHostDouble;
 
 // The window driving a real office; PELMARON_SCREENSHOT names a PNG to keep
 // a picture of it.

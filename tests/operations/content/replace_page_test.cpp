@@ -4,6 +4,7 @@
 
 #include "automation/environment.h"
 #include "tests/support/fake_word.h"
+#include "tests/support/page_host_double.h"
 #include "ui/msgbox.h"
 #include "ui/page_host.h"
 #include "ui/twips.h"
@@ -19,16 +20,7 @@
 
 namespace {
 
-class HostDouble : public ui::PageHost {
- public:
-  QStringList entries;
-  QStringList progress;
-  QWidget window;
-  QStringList Entries() const override { return entries; }
-  void SetEntry(int index, const QString& text) override { entries[index] = text; }
-  void SetProgress(const QString& text) override { progress << text; }
-  QWidget* Window() override { return &window; }
-};
+using HostDouble = testsupport::PageHostDouble;
 
 class ReplacePageTest : public ::testing::Test {
  protected:

@@ -4,6 +4,7 @@
 
 #include "automation/environment.h"
 #include "tests/support/fake_word.h"
+#include "tests/support/page_host_double.h"
 #include "tests/support/print.h"
 #include "ui/clsGetPath.h"
 #include "ui/msgbox.h"
@@ -28,17 +29,7 @@ using automation::MsgButtons;
 using automation::MsgIcon;
 using automation::MsgResult;
 
-class HostDouble : public ui::PageHost {
- public:
-  QStringList Entries() const override { return entries; }
-  void SetEntry(int index, const QString& text) override { entries[index] = text; }
-  void SetProgress(const QString& text) override { progress << text; }
-  QWidget* Window() override { return &window; }
-
-  QStringList entries;
-  QStringList progress;
-  QWidget window;
-};
+using HostDouble = testsupport::PageHostDouble;
 
 class ConvertPageTest : public ::testing::Test {
  protected:

@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "tests/support/page_host_double.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -31,14 +33,7 @@ namespace {
 
 using automation::MsgIcon;
 
-class FakeHost : public ui::PageHost {
- public:
-  QStringList Entries() const override { return entries; }
-  void SetEntry(int index, const QString& text) override { entries[index] = text; }
-  void SetProgress(const QString&) override {}
-  QWidget* Window() override { return nullptr; }
-  QStringList entries;
-};
+using FakeHost = testsupport::PageHostDouble;
 
 // Forgets the rename page's stored values so every case starts from none.
 void ClearRenameSettings() {

@@ -30,10 +30,23 @@ struct Shown {
   bool operator==(const Shown& o) const { return text == o.text && icon == o.icon; }
 };
 
-class Recorder : public RenameView {
+class Recorder : public automation::RunView {
  public:
-  void Message(const QString& text, MsgIcon icon) override { messages.push_back({text, icon}); }
-  void Focus(RenameField field) override { focus.push_back(field); }
+  void SetProgress(const QString&) override {}
+  void SetBusy(bool) override {}
+  void SetButtonEnabled(bool) override {}
+  void OpenInTextEditor(const QString&) override {}
+  automation::MsgResult Message(const QString& text, MsgIcon icon, automation::MsgButtons buttons,
+                                automation::MsgResult answer) override {
+    EXPECT_EQ(buttons, automation::MsgButtons::OK);
+    messages.push_back({text, icon});
+    return answer;
+  }
+  void Focus(const QString& name) override {
+    for (RenameField f :
+         {RenameField::txtSChar, RenameField::txtRChar, RenameField::TxtInsert, RenameField::txtInsertPos})
+      if (FieldName(f) == name) focus.push_back(f);
+  }
   void SetEntry(int index, const QString& path) override {
     entries[size_t(index)] = path;
     ++writes;
