@@ -353,7 +353,7 @@ void frmMain::TrackMouse(QWidget* widget) { widget->setMouseTracking(true); }
 
 // --- start-up and shutdown ---------------------------------------------
 
-bool frmMain::Form_Load() {
+bool frmMain::StartUp() {
   automation::Environment& env = automation::Env();
   automation::ErrorTrap trap;
   std::unique_ptr<automation::WordApplication> probe;
@@ -401,7 +401,7 @@ bool frmMain::Form_Load() {
   return true;
 }
 
-void frmMain::Form_Unload() {
+void frmMain::ShutDown() {
   if (!loaded_ || unloaded_) return;
   unloaded_ = true;
   // The pages' saves, in the order of their step numbers; no trap.
@@ -411,7 +411,7 @@ void frmMain::Form_Unload() {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
-  Form_Unload();
+  ShutDown();
   if (option_) option_->close();
   event->accept();
 }
@@ -471,7 +471,7 @@ int frmMain::TabIndex(const QString& key) const {
 
 // --- layout ------------------------------------------------------------
 
-void frmMain::Form_Resize() {
+void frmMain::LayoutControls() {
   const int w = client_->width();
   const int h = client_->height();
   const int toolbarH = Toolbar1_->sizeHint().height();
@@ -500,11 +500,11 @@ void frmMain::Form_Resize() {
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
   if (watched == client_ && event->type() == QEvent::Resize) {
-    Form_Resize();
+    LayoutControls();
   } else if (event->type() == QEvent::MouseMove) {
     auto* me = static_cast<QMouseEvent*>(event);
     if (watched == client_) {
-      Form_MouseMove();
+      ClearHint();
     } else if (auto* w = qobject_cast<QWidget*>(watched); w && (w == Toolbar1_ || Toolbar1_->isAncestorOf(w))) {
       Toolbar1_MouseMove(w->mapTo(Toolbar1_, me->position().toPoint()));
       // A move without a pressed button ends here; passed on, it would reach
@@ -520,7 +520,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-void frmMain::Form_MouseMove() { panel1_->setText(QString()); }
+void frmMain::ClearHint() { panel1_->setText(QString()); }
 
 void frmMain::Toolbar1_MouseMove(const QPoint& pos) {
   std::vector<QRect> rects;
@@ -687,7 +687,7 @@ int RunPelmaron() {
     }
   }
   frmMain window;
-  if (!window.Form_Load()) return 0;
+  if (!window.StartUp()) return 0;
   window.show();
   return QApplication::exec();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The main window: toolbar, document list, tab strip with the page frames,
-// status bar and menus; start-up (Form_Load), shutdown (Form_Unload), the
+// status bar and menus; start-up (StartUp), shutdown (ShutDown), the
 // resize layout and the dispatch of tabs, buttons and menu items.
 
 #include "ui/operation_page.h"
@@ -56,7 +56,7 @@ class frmMain : public QMainWindow, public ui::PageHost {
 
   // Runs the start-up steps; false when Word could not be started (the
   // message has been shown and the window must not be shown).
-  bool Form_Load();
+  bool StartUp();
 
   // ui::PageHost
   QStringList Entries() const override;
@@ -110,12 +110,12 @@ class frmMain : public QMainWindow, public ui::PageHost {
   void CreateStat();
 
   // Event handlers.
-  void Form_Resize();
+  void LayoutControls();
   void TabStrip1_Click();
   void Toolbar1_ButtonClick(const QString& key);
   void Toolbar1_ButtonMenuClick(const QString& key);
   void Toolbar1_MouseMove(const QPoint& pos);  // pixels, toolbar coordinates
-  void Form_MouseMove();
+  void ClearHint();
   void HelpKey();  // F1: the help file
 
   void mnuExit_Click();
@@ -154,7 +154,7 @@ class frmMain : public QMainWindow, public ui::PageHost {
   void RunSteps(std::vector<ui::PageStep>& steps, int upTo, size_t& next, automation::ErrorTrap& trap);
   void TrackMouse(QWidget* widget);
 
-  void Form_Unload();
+  void ShutDown();
   void ShowAbout();
   void CheckOperationMenu(QAction* menu);
   void ShowPage(size_t row);

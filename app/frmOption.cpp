@@ -75,10 +75,10 @@ frmOption::frmOption(QWidget* owner) : QDialog(owner) {
   connect(CmdCancel, &QPushButton::clicked, this, &frmOption::CmdCancel_Click);
   connect(Command3, &QPushButton::clicked, this, &frmOption::Command3_Click);
 
-  Form_Load();
+  StartUp();
 }
 
-void frmOption::Form_Load() {
+void frmOption::StartUp() {
   setWindowTitle(ui::AppTitle() + QStringLiteral(" - 选项"));
   const automation::Environment& env = automation::Env();
   txtLog->setText(env.LogFile);

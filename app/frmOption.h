@@ -46,7 +46,7 @@ class frmOption : public QDialog {
   bool Discarded() const { return discarded_; }
 
  public slots:
-  void Form_Load();
+  void StartUp();
   void CmdOK_Click();
   void CmdCancel_Click();
   void Command3_Click();

@@ -150,7 +150,7 @@ double WindowShownMs() {
   QElapsedTimer t;
   t.start();
   app::frmMain window;
-  if (!window.Form_Load()) return -1;
+  if (!window.StartUp()) return -1;
   window.show();
   while (!window.windowHandle() || !window.windowHandle()->isExposed()) QCoreApplication::processEvents();
   QCoreApplication::processEvents();

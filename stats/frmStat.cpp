@@ -84,7 +84,7 @@ frmStat::frmStat(ui::PageHost& host, QWidget* parent)
     auto* b = new QPushButton(caption, PicBottom);
     b->setObjectName(QString::fromLatin1(name));
     b->setGeometry(ui::RectTw(left, 600, 1395, 315));
-    b->setAutoDefault(false);  // the default button stays the one Form_Load chose
+    b->setAutoDefault(false);  // the default button stays the one StartUp chose
     return b;
   };
   CmdStat = button("CmdStat", QStringLiteral("统计"), 1560);
@@ -102,13 +102,13 @@ frmStat::frmStat(ui::PageHost& host, QWidget* parent)
   connect(CmdSaveReport, &QPushButton::clicked, this, &frmStat::CmdSaveReport_Click);
   connect(CmdExit, &QPushButton::clicked, this, &frmStat::CmdExit_Click);
 
-  Form_Resize();
-  Form_Load();
+  LayoutControls();
+  StartUp();
 }
 
 frmStat::~frmStat() = default;
 
-void frmStat::Form_Load() {
+void frmStat::StartUp() {
   setWindowTitle(QStringLiteral("统计信息"));
   if (host_.Entries().isEmpty()) {
     ui::MsgBox(parentWidget(), EmptyListText(), ui::MsgIcon::Information);
@@ -118,7 +118,7 @@ void frmStat::Form_Load() {
   }
 }
 
-void frmStat::Form_Resize() {
+void frmStat::LayoutControls() {
   // PicBottom is docked: full width along the bottom edge.
   const int bottomPx = ui::Px(kBottomHeightTw);
   PicBottom->setGeometry(0, height() - bottomPx, width(), bottomPx);
@@ -137,7 +137,7 @@ void frmStat::Form_Resize() {
 
 void frmStat::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
-  Form_Resize();
+  LayoutControls();
 }
 
 void frmStat::showEvent(QShowEvent* event) {

@@ -61,8 +61,8 @@ class frmStat : public QDialog, private StatView {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void Form_Load();
-  void Form_Resize();
+  void StartUp();
+  void LayoutControls();
   StatOptions Options() const;
   void ClearReport();
 

@@ -62,10 +62,10 @@ frmFolder::frmFolder(QWidget* owner)
   connect(CmdOK, &QPushButton::clicked, this, &frmFolder::CmdOK_Click);
   connect(CmdCancel, &QPushButton::clicked, this, &frmFolder::CmdCancel_Click);
   connect(CmdFolder, &QPushButton::clicked, this, &frmFolder::CmdFolder_Click);
-  Form_Load();
+  StartUp();
 }
 
-void frmFolder::Form_Load() {
+void frmFolder::StartUp() {
   setWindowTitle(QStringLiteral("选择目录："));
   txtFolder->clear();
   ChkSubdir->setChecked(false);
@@ -104,12 +104,12 @@ void frmFolder::CmdFolder_Click() {
 // The close box unloads the form: what the caller reads back is a freshly
 // loaded form, whose folder box is empty.
 void frmFolder::closeEvent(QCloseEvent* event) {
-  Form_Load();
+  StartUp();
   QDialog::closeEvent(event);
 }
 
 void frmFolder::reject() {
-  Form_Load();
+  StartUp();
   QDialog::reject();
 }
 

@@ -46,7 +46,7 @@ class frmFolder : public QDialog {
   void reject() override;
 
  private:
-  void Form_Load();
+  void StartUp();
 };
 
 }  // namespace list

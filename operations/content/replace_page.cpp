@@ -37,9 +37,9 @@ ReplacePage::ReplacePage(ui::PageHost& host, QWidget* parent) : QWidget(parent),
   setObjectName(QStringLiteral("ReplacePage"));
   resize(ui::Px(9375), ui::Px(2115));
 
-  Label10 = Place<QLabel>(this, "Label10", QStringLiteral("查找内容："), 120, 420, 900, 180);
+  findLabel = Place<QLabel>(this, "Label10", QStringLiteral("查找内容："), 120, 420, 900, 180);
   txtFind = PlaceEdit(this, "txtFind", 1080, 360, 2055, 270);
-  Label11 = Place<QLabel>(this, "Label11", QStringLiteral("替换为："), 3420, 420, 900, 180);
+  replaceLabel = Place<QLabel>(this, "Label11", QStringLiteral("替换为："), 3420, 420, 900, 180);
   txtReplaceWith = PlaceEdit(this, "txtReplaceWith", 4200, 360, 2055, 270);
   CmdReplace = Place<QPushButton>(this, "CmdReplace", QStringLiteral("替换(&R)"), 6480, 360, 975, 315);
   const QSize button = ui::OperationButtonSize();  // start-up sizes it like the other operation buttons
@@ -49,7 +49,7 @@ ReplacePage::ReplacePage(ui::PageHost& host, QWidget* parent) : QWidget(parent),
   ChkReplaceShape =
       Place<QCheckBox>(this, "ChkReplaceShape", QStringLiteral("替换时包含文本框中的内容"), 3600, 940, 2475, 255);
   ChkHyperLink = Place<QCheckBox>(this, "ChkHyperLink", QStringLiteral("替换文档中的超链接地址"), 6480, 940, 3375, 255);
-  Label18 = Place<QLabel>(this, "Label18", QStringLiteral("对只读文件："), 120, 1500, 1095, 255);
+  readOnlyLabel = Place<QLabel>(this, "Label18", QStringLiteral("对只读文件："), 120, 1500, 1095, 255);
   OptReadOnlySkip = Place<QRadioButton>(this, "OptReadOnlySkip", QStringLiteral("跳过"), 1140, 1500, 675, 255);
   OptReadOnlyUpdate =
       Place<QRadioButton>(this, "OptReadOnlyUpdate", QStringLiteral("改为可写文件处理"), 1860, 1500, 1755, 255);

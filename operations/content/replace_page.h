@@ -26,16 +26,16 @@ class ReplacePage : public QWidget {
   // The controls as they stand, for the run.
   ReplaceOptions Options() const;
 
-  QLabel* Label10;
+  QLabel* findLabel;
   QLineEdit* txtFind;
-  QLabel* Label11;
+  QLabel* replaceLabel;
   QLineEdit* txtReplaceWith;
   QPushButton* CmdReplace;
   QCheckBox* ChkMatchCase;
   QCheckBox* ChkMatchByte;
   QCheckBox* ChkReplaceShape;
   QCheckBox* ChkHyperLink;
-  QLabel* Label18;
+  QLabel* readOnlyLabel;
   QRadioButton* OptReadOnlySkip;
   QRadioButton* OptReadOnlyUpdate;
 

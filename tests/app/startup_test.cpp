@@ -29,7 +29,7 @@ TEST_F(WindowTest, NoWordShowsTheTwoLinesOnceAndEndsWithoutWindowOrSettings) {
   script_.failCreation = true;
   {
     app::frmMain window;
-    EXPECT_FALSE(window.Form_Load());
+    EXPECT_FALSE(window.StartUp());
     EXPECT_FALSE(window.isVisible());
   }  // destroying the unloaded window saves nothing either
   ASSERT_EQ(boxes_.size(), 1u);
@@ -43,7 +43,7 @@ TEST_F(WindowTest, NoWordShowsTheTwoLinesOnceAndEndsWithoutWindowOrSettings) {
   boxes_.clear();
   automation::Env().CreateWord = nullptr;
   app::frmMain window;
-  EXPECT_FALSE(window.Form_Load());
+  EXPECT_FALSE(window.StartUp());
   EXPECT_EQ(boxes_.size(), 1u);
   ExpectNothingStored();
 }

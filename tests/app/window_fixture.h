@@ -64,7 +64,7 @@ class WindowTest : public ::testing::Test {
   // With another page table (nullptr: the program's own).
   app::frmMain& Load(std::vector<ui::PageRow>* table) {
     window_ = table ? std::make_unique<app::frmMain>(std::move(*table)) : std::make_unique<app::frmMain>();
-    EXPECT_TRUE(window_->Form_Load());
+    EXPECT_TRUE(window_->StartUp());
     window_->show();
     QCoreApplication::processEvents();
     return *window_;
