@@ -1,5 +1,6 @@
 #include "stats/frmStat.h"
 
+#include "base/text/codepage.h"
 #include "ui/common_dialog.h"
 #include "ui/msgbox.h"
 #include "ui/page_host.h"
@@ -221,8 +222,7 @@ void frmStat::CmdSaveReport_Click() {
   const QString path = dlg.FileName;
   if (path.isEmpty()) return;
 
-  QStringEncoder encode(QStringConverter::System);
-  const QByteArray bytes = encode(report_ + QStringLiteral("\r\n"));
+  const QByteArray bytes = text::ToSystemCodePage(report_ + QStringLiteral("\r\n"));
   QFile file(path);
   bool ok = file.open(QIODevice::WriteOnly | QIODevice::Append);
   if (ok) ok = file.write(bytes) == bytes.size();

@@ -1,9 +1,9 @@
 #include "automation/lo/lo_filters.h"
 
+#include "base/text/codepage.h"
+
 #include <QFileInfo>
 #include <QStringDecoder>
-
-#include <langinfo.h>
 
 #include <cstring>
 
@@ -46,11 +46,10 @@ Sniffed SniffContent(const QByteArray& head) {
 }
 
 QString LocaleTextCharset() {
-  const QByteArray cs = QByteArray(nl_langinfo(CODESET)).toUpper().replace('_', '-');
-  if (cs == "UTF-8" || cs == "UTF8") return QStringLiteral("UTF8");
+  const QByteArray cs = text::SystemCodePage();
+  if (cs == "UTF-8") return QStringLiteral("UTF8");
   if (cs == "GB18030") return QStringLiteral("GB_18030");
-  // GB2312 and EUC-CN are subsets of GBK; the office knows no "GB2312".
-  if (cs == "GBK" || cs == "CP936" || cs == "GB2312" || cs == "EUC-CN") return QStringLiteral("GBK");
+  if (cs == "GBK") return QStringLiteral("GBK");
   if (cs == "BIG5") return QStringLiteral("BIG5");
   if (cs == "ISO-8859-1") return QStringLiteral("ISO_8859_1");
   if (cs == "ISO-8859-15") return QStringLiteral("ISO_8859_15");

@@ -15,9 +15,13 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QStringConverter>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <clocale>
+#include <utility>
 
 namespace {
 
@@ -270,6 +274,28 @@ TEST_F(FrmStatTest, SavingAppendsTheReportEachTime) {
   const QByteArray once = encode(report + QStringLiteral("\r\n"));
   EXPECT_EQ(f.readAll(), QByteArray("before\r\n") + once + once);
   EXPECT_EQ(w.Report(), report);
+}
+
+// The saved report is in the system code page, the locale's character set.
+TEST_F(FrmStatTest, SavedReportIsInTheLocaleCharacterSet) {
+  const QByteArray saved = ::setlocale(LC_ALL, nullptr);
+  for (const auto& [locale, encoding] : {std::pair{"zh_CN.GBK", "GBK"}, std::pair{"C.UTF-8", "UTF-8"}}) {
+    ASSERT_NE(::setlocale(LC_ALL, locale), nullptr) << locale << " is not generated (scripts/setup.sh does it)";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("r.txt"));
+    frmStat w(host_);
+    Boxes boxes;
+    SaveDialog dialog;
+    w.CmdStat->click();
+    ASSERT_TRUE(w.Report().contains(QChar(0x9875)));  // 页: a character GBK and UTF-8 write differently
+    dialog.answers = {QStringList{path}};
+    w.CmdSaveReport->click();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QStringEncoder encode(encoding);
+    EXPECT_EQ(f.readAll(), encode(w.Report() + QStringLiteral("\r\n"))) << locale;
+  }
+  ::setlocale(LC_ALL, saved.constData());
 }
 
 TEST_F(FrmStatTest, BlankReportIsNotSaved) {

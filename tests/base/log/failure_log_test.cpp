@@ -1,13 +1,17 @@
 // The failure log line, byte for byte, and the general date form.
 #include "base/log/failure_log.h"
+#include "base/text/codepage.h"
 #include "tests/support/files.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QRegularExpression>
+#include <QStringEncoder>
 #include <QTemporaryDir>
+
+#include <clocale>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -111,40 +115,69 @@ TEST(FailureLog, AReadOnlyLogIsLeftAsItWas) {
   EXPECT_EQ(ReadBytes(readOnly), QByteArray("kept\r\n"));
 }
 
-// General date: short date, a blank, long time; at exactly midnight the
-// date alone. Expectations come from the same locale's formats.
+// General date: the locale's short date, a blank, the time from the locale's
+// hour field and AM/PM text; at exactly midnight the date alone.
 struct DateCase {
+  const char* locale;
   QDateTime when;
-  bool dateOnly;
+  const char* text;
 };
 
 class GeneralDateTest : public ::testing::TestWithParam<DateCase> {};
 
 TEST_P(GeneralDateTest, FollowsTheLocaleAndTheMidnightRule) {
   const DateCase c = GetParam();
-  const QLocale locale = QLocale::system();
-  const QString date = locale.toString(c.when.date(), locale.dateFormat(QLocale::ShortFormat));
-  const QString text = logging::GeneralDate(c.when);
-  if (c.dateOnly) {
-    EXPECT_EQ(text, date);
-    return;
-  }
-  ASSERT_TRUE(text.startsWith(date + u' ')) << text.toStdString();
-  const QString time = text.mid(date.size() + 1);
-  // The long time without the zone name Qt adds: it reads back as the same time.
-  QString format = locale.timeFormat(QLocale::LongFormat);
-  format.replace(QRegularExpression(QStringLiteral("\\s*\\bt+\\b\\s*")), QStringLiteral(" "));
-  EXPECT_EQ(locale.toTime(time, format.trimmed()), c.when.time()) << time.toStdString();
-  EXPECT_FALSE(time.contains(QStringLiteral("UTC")));
-  EXPECT_TRUE(time.contains(QString::number(c.when.time().second()).rightJustified(2, u'0')));
+  EXPECT_EQ(logging::GeneralDate(c.when, QLocale(QString::fromLatin1(c.locale))), QString::fromUtf8(c.text));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GeneralDateTest,
-                         ::testing::Values(DateCase{QDateTime(QDate(2024, 3, 5), QTime(13, 5, 7)), false},
-                                           DateCase{QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)), false},
-                                           DateCase{QDateTime(QDate(2024, 3, 5), QTime(0, 0, 0)), true},
-                                           DateCase{QDateTime(QDate(2024, 3, 5), QTime(0, 0, 1)), false},
-                                           DateCase{QDateTime(QDate(2024, 3, 5), QTime(12, 0, 0)), false},
-                                           DateCase{QDateTime(QDate(1999, 1, 1), QTime(0, 1, 0)), false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GeneralDateTest,
+    ::testing::Values(
+        // Qt's long form here is "Bh:mm:ss [t]": neither the "B" nor the zone may show.
+        DateCase{"zh_TW", QDateTime(QDate(2026, 12, 26), QTime(9, 5, 7)), "2026/12/26 上午9:05:07"},
+        DateCase{"zh_TW", QDateTime(QDate(2026, 12, 26), QTime(21, 5, 7)), "2026/12/26 下午9:05:07"},
+        DateCase{"zh_CN", QDateTime(QDate(2026, 12, 26), QTime(9, 5, 7)), "2026/12/26 09:05:07"},
+        DateCase{"zh_HK", QDateTime(QDate(2024, 3, 5), QTime(13, 5, 7)), "5/3/2024 下午1:05:07"},
+        DateCase{"ko_KR", QDateTime(QDate(2024, 3, 5), QTime(13, 5, 7)), "24. 3. 5. 오후 1:05:07"},
+        DateCase{"en_US", QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)), "12/31/24 11:59:59 PM"},
+        DateCase{"de_DE", QDateTime(QDate(2024, 3, 5), QTime(0, 0, 1)), "05.03.24 00:00:01"},
+        DateCase{"C", QDateTime(QDate(1999, 1, 1), QTime(0, 1, 0)), "1 Jan 1999 00:01:00"},
+        DateCase{"zh_TW", QDateTime(QDate(2024, 3, 5), QTime(0, 0, 0)), "2024/3/5"},
+        DateCase{"en_US", QDateTime(QDate(2024, 3, 5), QTime(12, 0, 0)), "3/5/24 12:00:00 PM"}));
+
+// The log is written in the system code page, the locale's character set:
+// GBK bytes under a GBK locale, UTF-8 under a UTF-8 one.
+class LogCodePage : public ::testing::TestWithParam<std::pair<const char*, const char*>> {
+ protected:
+  void SetUp() override { saved_ = ::setlocale(LC_ALL, nullptr); }
+  void TearDown() override { ::setlocale(LC_ALL, saved_.constData()); }
+  QByteArray saved_;
+};
+
+TEST_P(LogCodePage, LineIsInTheLocaleCharacterSet) {
+  const auto [locale, encoding] = GetParam();
+  ASSERT_NE(::setlocale(LC_ALL, locale), nullptr) << locale << " is not generated (scripts/setup.sh does it)";
+  QTemporaryDir dir;
+  const QString log = dir.filePath("Pelmaron.log");
+  const QString file = QStringLiteral("/home/用户/报告.doc");
+  logging::WriteError(log, QStringLiteral("批量内容替换操作"), file, QStringLiteral("无法打开"));
+  const QByteArray bytes = ReadBytes(log);
+  QStringEncoder encode(encoding);
+  ASSERT_TRUE(encode.isValid());
+  const QByteArray tail = encode(QStringLiteral("\t批量内容替换操作\t处理") + file + QStringLiteral("处错：\t无法打开\r\n"));
+  EXPECT_TRUE(bytes.endsWith(tail)) << bytes.toHex().toStdString();
+  EXPECT_EQ(text::SystemCodePage(), QByteArray(encoding));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, LogCodePage,
+                         ::testing::Values(std::pair{"zh_CN.GBK", "GBK"}, std::pair{"C.UTF-8", "UTF-8"}));
+
+TEST(SystemCodePage, AnAsciiLocaleGivesTheChineseCodePage) {
+  const QByteArray saved = ::setlocale(LC_ALL, nullptr);
+  ASSERT_NE(::setlocale(LC_ALL, "C"), nullptr);
+  EXPECT_EQ(text::SystemCodePage(), QByteArray("GBK"));
+  EXPECT_EQ(text::ToSystemCodePage(QStringLiteral("处")), QByteArray("\xB4\xA6"));
+  ::setlocale(LC_ALL, saved.constData());
+}
 
 }  // namespace
