@@ -33,6 +33,8 @@ MsgResult MsgBox(QWidget* parent, const QString& text, MsgIcon icon, MsgButtons 
 
   QMessageBox box(parent);
   box.setWindowTitle(AppTitle());
+  // Paths may hold "<b>" or "&": they show as they are, never as markup.
+  box.setTextFormat(Qt::PlainText);
   box.setText(text);
   switch (icon) {
     case MsgIcon::None:
