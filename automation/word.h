@@ -2,6 +2,8 @@
 // The Word object model members the operations use, free of any office API type.
 // automation/lo implements it over LibreOffice; tests/ has a counting double.
 
+#include "automation/word_pages.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -133,6 +135,8 @@ class WordDocument {
   // --- merging and inserting ---
 
   // --- deleting a page ---
+  // Pages() is valid while the document is open.
+  virtual std::shared_ptr<WordPages> Pages() = 0;
 
   // --- Chinese conversion ---
 

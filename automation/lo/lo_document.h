@@ -106,6 +106,7 @@ class LoDocument : public WordDocument {
   // --- merging and inserting ---
 
   // --- deleting a page ---
+  std::shared_ptr<WordPages> Pages() override;  // lo_pages.cpp
 
   // --- Chinese conversion ---
 

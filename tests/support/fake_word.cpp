@@ -1,6 +1,7 @@
 #include "tests/support/fake_word.h"
 
 #include "automation/environment.h"
+#include "tests/support/fake_pages.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -273,6 +274,11 @@ class FakeDocument : public automation::WordDocument {
   // --- merging and inserting ---
 
   // --- deleting a page ---
+  std::shared_ptr<automation::WordPages> Pages() override {
+    Check();
+    return MakeFakePages(
+        &work_.text, [this](const QString& call) { s_->Log(app_, call); }, [this] { Check(); });
+  }
 
   // --- Chinese conversion ---
 
