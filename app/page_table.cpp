@@ -72,7 +72,7 @@ std::vector<PageRow> PageTable() {
                   output::MakeRenamePage});
   rows.push_back({Info("DeletePage", "删除指定页", "删除指定页", Button("删除指定页", "删除指定页", "delete_page"),
                        Menu("mnuDeletePage", "批量删除指定页面(&D)", 4, 10), {Frame(12, "删除指定页")}),
-                  Empty<ui::EmptyPage>()});
+                  content::MakeDeletePage});
   rows.push_back(
       {Info("StrReplace", "内容替换", "内容替换", Button("内容替换", "批量内容替换", "replace", "edit-find-replace"),
             Menu("mnuStrReplace", "批量字符串替换(&R)", 5, 4), {Frame(5, "内容替换")}),

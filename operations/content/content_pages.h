@@ -8,5 +8,6 @@
 namespace content {
 
 std::unique_ptr<ui::OperationPage> MakeReplacePage();
+std::unique_ptr<ui::OperationPage> MakeDeletePage();  // delete_page_page.cpp
 
 }  // namespace content

@@ -1,6 +1,7 @@
 #pragma once
 // The page-deletion page, placed in Frame1(12) of the main window.
 
+#include "operations/content/content_pages.h"
 #include "operations/content/delete_page_run.h"
 #include "ui/operation_page.h"
 
@@ -51,7 +52,5 @@ class DeletePage : public ui::WidgetPage<DeletePageWidget> {
  public:
   std::vector<ui::PageStep> StartUpSteps() override;
 };
-
-std::unique_ptr<ui::OperationPage> MakeDeletePage();
 
 }  // namespace content
