@@ -27,13 +27,6 @@ struct LayoutOutput {
 // that shows only whole lines may shrink); identity when not given.
 LayoutOutput ComputeLayout(const LayoutInput& in, int (*listHeightShown)(int) = nullptr);
 
-// The print page's separator: X1 and X2 from Frame1(1)'s left and width.
-struct LineX {
-  int x1;
-  int x2;
-};
-inline LineX ComputeLine1(int frameLeft, int frameWidth) { return {frameLeft + 100, frameWidth - 100}; }
-
 }  // namespace app
 
 #include <vector>

@@ -3,6 +3,8 @@
 // automation/lo implements it over LibreOffice; tests/ has a counting double.
 
 #include "automation/word_pages.h"
+#include "automation/word_pagesetup.h"
+#include "automation/word_print.h"
 
 #include <QString>
 #include <QVariant>
@@ -131,6 +133,13 @@ class WordDocument {
   // --- headers, footers and page numbers ---
 
   // --- page setup and printing ---
+  virtual std::shared_ptr<WordPageSetup> PageSetup() = 0;
+  // One job to the default printer; returns once it is spooled, throws when
+  // it could not be.
+  virtual void PrintOut(const PrintOutArgs& args) = 0;
+  // Not Word's: false when the file's format cannot keep margins or
+  // orientation (plain text), so a save would report a change not made.
+  virtual bool KeepsPageSetup() = 0;
 
   // --- merging and inserting ---
 

@@ -102,6 +102,11 @@ class LoDocument : public WordDocument {
   // --- headers, footers and page numbers ---
 
   // --- page setup and printing ---
+  // lo_pagesetup.cpp and lo_print.cpp.
+  std::shared_ptr<WordPageSetup> PageSetup() override;
+  void PrintOut(const PrintOutArgs& args) override;
+  bool KeepsPageSetup() override;
+  const QString& FilterName() const { return filterName_; }
 
   // --- merging and inserting ---
 

@@ -84,9 +84,6 @@ TEST(ResizeLayout, RenamePanelsShareOneSpot) {
   EXPECT_EQ(r.picture[0], QRect(100, 1080, 13000, 855));
   EXPECT_EQ(r.picture[1], QRect(100, 1080, 12000, 855));
   EXPECT_EQ(r.picture[2], QRect(100, 1080, 11000, 855));
-  const app::LineX line = app::ComputeLine1(50, 15665);
-  EXPECT_EQ(line.x1, 150);
-  EXPECT_EQ(line.x2, 15565);
 }
 
 TEST(ToolbarHover, StrictContainmentFirstHit) {

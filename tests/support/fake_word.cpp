@@ -270,6 +270,24 @@ class FakeDocument : public automation::WordDocument {
   // --- headers, footers and page numbers ---
 
   // --- page setup and printing ---
+  std::shared_ptr<automation::WordPageSetup> PageSetup() override {
+    Check();
+    return MakeFakePageSetup(
+        &work_.pageSetup, [this] { Check(); }, [this](const QString& call) { s_->Log(app_, call); });
+  }
+  void PrintOut(const automation::PrintOutArgs& args) override {
+    Check();
+    const QString job =
+        QStringLiteral("copies=%1 collate=%2 pages=%3").arg(args.copies).arg(args.collate ? 1 : 0).arg(args.pages);
+    s_->Log(app_, QStringLiteral("PrintOut:%1:%2").arg(path_, job));
+    if (!work_.printFailure.isEmpty()) throw WordError(automation::kErrGeneric, work_.printFailure);
+    work_.printJobs << job;
+    s_->docs[path_].printJobs << job;  // jobs outlive the unsaved document
+  }
+  bool KeepsPageSetup() override {
+    Check();
+    return work_.pageSetup.keepsPageSetup;
+  }
 
   // --- merging and inserting ---
 

@@ -11,6 +11,7 @@
 //   word.Instances()[0].quits == 1; word.Text("/d/a.doc") == "...";
 
 #include "automation/word.h"
+#include "tests/support/fake_pagesetup.h"
 
 #include <QString>
 #include <QStringList>
@@ -51,6 +52,11 @@ struct FakeDocData {
   // --- headers, footers and page numbers ---
 
   // --- page setup and printing ---
+  FakePageSetupData pageSetup;
+  // Jobs sent by PrintOut: "copies=2 collate=1 pages=1,3"; a non-empty
+  // printFailure makes PrintOut throw it instead.
+  QStringList printJobs;
+  QString printFailure;
 
   // --- merging and inserting ---
 

@@ -1,0 +1,116 @@
+#include "operations/output/page_setup_run.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <memory>
+#include <utility>
+
+namespace output {
+
+using automation::MsgIcon;
+
+std::optional<float> ReadCentimetres(const QString& text) {
+  const QString point = QLocale().decimalPoint();
+  const QRegularExpression number(
+      QStringLiteral("^[+-]?(\\d+(?:[.%1]\\d*)?|[.%1]\\d+)$").arg(QRegularExpression::escape(point)));
+  if (!number.match(text).hasMatch()) return std::nullopt;
+  QString plain = text;
+  plain.replace(point, QStringLiteral("."));
+  bool ok = false;
+  const float value = plain.toFloat(&ok);
+  if (!ok || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+QString PageSetupActionName() { return QStringLiteral("页面设置操作"); }
+
+automation::OptionSet PageSetupOptionSet() {
+  return {automation::WordOption::SuggestSpellingCorrections, automation::WordOption::CheckGrammarAsYouType,
+          automation::WordOption::CheckGrammarWithSpelling};
+}
+
+QString NoPageSetupDescription() {
+  return QStringLiteral("This file type cannot keep page margins or orientation.");
+}
+
+automation::RunResult RunPageSetup(PageSetupOptions& options, const QStringList& entries, automation::RunView& view,
+                                   std::function<void(bool enabled)> otherControls) {
+  automation::RunSpec spec;
+  spec.actionName = PageSetupActionName();
+  spec.options = PageSetupOptionSet();
+  spec.emptyListText = QStringLiteral("没有需要设置的文档！");
+  spec.completionText = QStringLiteral("页面设置完成！");
+  spec.busyOrder = automation::RunSpec::BusyOrder::ButtonPointerWord;
+  spec.otherControlsEnabled = std::move(otherControls);
+  spec.endSteps = {automation::EndStep::ClearProgress, automation::EndStep::RestorePointer,
+                   automation::EndStep::Completion,    automation::EndStep::Quit,
+                   automation::EndStep::EnableButton,  automation::EndStep::LogOffer};
+
+  static const char* const boxes[4] = {"txtPage_0", "txtPage_1", "txtPage_2", "txtPage_3"};
+  spec.checks = [&options](automation::RunView& v) {
+    if (!options.margins) return true;
+    for (int k = 0; k < 4; ++k) {
+      QString& text = options.marginTexts[size_t(k)];
+      text = text.trimmed();
+      if (!text.isEmpty() && !ReadCentimetres(text)) {
+        v.Message(QStringLiteral("请输入合法的页边距值！"), MsgIcon::Information);
+        v.Focus(QLatin1String(boxes[k]));
+        return false;
+      }
+    }
+    return true;
+  };
+
+  // The boxes as the checks left them (trimmed).
+  auto step = [&options](automation::RunContext& ctx) {
+    automation::ErrorTrap& trap = ctx.Trap();
+    ctx.StartWordForEntry();
+    std::shared_ptr<automation::WordDocument> doc;
+    trap.Try([&] {
+      automation::OpenArgs args;
+      args.fileName = ctx.Entry();
+      args.passwordDocument = QString();
+      doc = ctx.Word()->Documents().Open(args);
+    });
+    if (!doc) return;
+
+    bool keeps = true;
+    trap.Try([&] { keeps = doc->KeepsPageSetup(); });
+    if (!keeps) {
+      // Saving would rewrite the file and report a change that is not there.
+      trap.Record(automation::kErrBadArgument, NoPageSetupDescription());
+      trap.Try([&] { doc->Close(false); });
+      return;
+    }
+
+    using Setter = void (automation::WordPageSetup::*)(float);
+    static const Setter setters[4] = {&automation::WordPageSetup::SetTopMargin,
+                                      &automation::WordPageSetup::SetBottomMargin,
+                                      &automation::WordPageSetup::SetLeftMargin,
+                                      &automation::WordPageSetup::SetRightMargin};
+    if (options.margins) {
+      for (size_t k = 0; k < 4; ++k) {
+        if (options.marginTexts[k].isEmpty()) continue;
+        trap.Try([&] {
+          const std::optional<float> cm = ReadCentimetres(options.marginTexts[k]);
+          if (!cm) throw automation::WordError(automation::kErrBadArgument, QStringLiteral("The margin is not valid."));
+          (doc->PageSetup().get()->*setters[k])(automation::CentimetersToPoints(*cm));
+        });
+      }
+    }
+    if (options.orientation)
+      trap.Try([&] {
+        doc->PageSetup()->SetOrientation(options.landscape ? automation::wdOrientLandscape
+                                                           : automation::wdOrientPortrait);
+      });
+    // Saved once: closing with SaveChanges after a save writes nothing new.
+    trap.Try([&] { doc->Save(); });
+    trap.Try([&] { doc->Close(false); });
+  };
+
+  return automation::RunOperation(spec, entries, view, step);
+}
+
+}  // namespace output
