@@ -1,7 +1,7 @@
 #include "operations/output/page_setup_run.h"
 
-#include <QLocale>
-#include <QRegularExpression>
+#include "operations/output/number_text.h"
+
 
 #include <cmath>
 #include <memory>
@@ -12,15 +12,10 @@ namespace output {
 using automation::MsgIcon;
 
 std::optional<float> ReadCentimetres(const QString& text) {
-  const QString point = QLocale().decimalPoint();
-  const QRegularExpression number(
-      QStringLiteral("^[+-]?(\\d+(?:[.%1]\\d*)?|[.%1]\\d+)$").arg(QRegularExpression::escape(point)));
-  if (!number.match(text).hasMatch()) return std::nullopt;
-  QString plain = text;
-  plain.replace(point, QStringLiteral("."));
-  bool ok = false;
-  const float value = plain.toFloat(&ok);
-  if (!ok || !std::isfinite(value)) return std::nullopt;
+  const std::optional<double> number = ReadDecimal(text);
+  if (!number) return std::nullopt;
+  const float value = float(*number);
+  if (!std::isfinite(value)) return std::nullopt;  // beyond single precision
   return value;
 }
 

@@ -1,8 +1,8 @@
 #include "operations/output/print_run.h"
 
-#include <QLocale>
+#include "operations/output/number_text.h"
+
 #include <QPrinterInfo>
-#include <QRegularExpression>
 #include <QThread>
 
 #include <cfenv>
@@ -38,16 +38,9 @@ QString Pages(int from, int last) {
 }  // namespace
 
 std::optional<int> ReadCopyCount(const QString& text) {
-  const QString t = text.trimmed();
-  const QString sep = QRegularExpression::escape(QLocale().decimalPoint());
-  static const QString pattern = QStringLiteral("^[+-]?(\\d+(?:[.%1]\\d*)?|[.%1]\\d+)$");
-  const QRegularExpression number(pattern.arg(sep));
-  if (!number.match(t).hasMatch()) return std::nullopt;
-  QString plain = t;
-  plain.replace(QLocale().decimalPoint(), QStringLiteral("."));
-  bool ok = false;
-  const double value = plain.toDouble(&ok);
-  if (!ok) return std::nullopt;
+  const std::optional<double> number = ReadDecimal(text.trimmed());
+  if (!number) return std::nullopt;
+  const double value = *number;
   const int saved = std::fegetround();
   std::fesetround(FE_TONEAREST);  // halves to even, as CInt rounds
   const double rounded = std::nearbyint(value);
