@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xvfb xauth
   locales qt6-translations-l10n
+  cups-daemon cups-client poppler-utils unzip
 )
 missing=()
 for p in "${packages[@]}"; do
