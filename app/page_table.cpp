@@ -63,7 +63,7 @@ std::vector<PageRow> PageTable() {
   rows.push_back({Info("Print", "打印及页面设置", "批量打印或批量页面设置",
                        Button("打印", "批量打印及页面设置", "print", "document-print"),
                        Menu("mnuPrint", "批量打印及页面设置(&P)", 0, 0), {Frame(1, "批量打印及页面设置")}),
-                  Empty<ui::EmptyPage>()});
+                  output::MakePrintPage});
   rows.push_back({Info("Convert", "类型批量转换", "文档类型批量转换", Button("类型转换", "批量类型转换", "convert"),
                        Menu("mnuConvert", "批量类型转换(&C)", 2, 2), {Frame(2, "批量类型转换")}),
                   output::MakeConvertPage});

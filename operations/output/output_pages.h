@@ -9,5 +9,6 @@ namespace output {
 
 std::unique_ptr<ui::OperationPage> MakeConvertPage();
 std::unique_ptr<ui::OperationPage> MakeRenamePage();
+std::unique_ptr<ui::OperationPage> MakePrintPage();  // print_page.cpp
 
 }  // namespace output

@@ -1,5 +1,6 @@
 #include "operations/output/print_page.h"
 
+#include "operations/output/output_pages.h"
 #include "operations/output/page_setup_run.h"
 #include "operations/output/print_run.h"
 #include "ui/page_host.h"

@@ -2,12 +2,11 @@
 // The print page (Frame1(1)): the printing row above Line1, the page-setup
 // rows below it.
 
-#include "ui/operation_page.h"
+#include "operations/output/print_layout.h"
 
 #include <QWidget>
 
 #include <array>
-#include <memory>
 
 class QCheckBox;
 class QFrame;
@@ -21,13 +20,6 @@ class PageHost;
 }
 
 namespace output {
-
-// Line1's ends, in twips, from Frame1(1)'s left and width (both in twips).
-struct LineX {
-  int x1;
-  int x2;
-};
-inline LineX ComputeLine1(int frameLeft, int frameWidth) { return {frameLeft + 100, frameWidth - 100}; }
 
 class PrintPage : public QWidget {
   Q_OBJECT
@@ -72,8 +64,5 @@ class PrintPage : public QWidget {
   QRadioButton* landscape_;
   QPushButton* setupButton_;
 };
-
-// The page of the "Print" key.
-std::unique_ptr<ui::OperationPage> MakePrintPage();
 
 }  // namespace output

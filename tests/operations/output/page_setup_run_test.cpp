@@ -20,11 +20,6 @@ using automation::MsgResult;
 using testsupport::FakeWord;
 using testsupport::ReadBytes;
 
-struct FocusView : testsupport::ViewDouble {
-  void Focus(const QString& name) override { focused << name; }
-  QStringList focused;
-};
-
 class PageSetupRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -56,7 +51,7 @@ class PageSetupRun : public ::testing::Test {
   automation::Environment saved_;
   FakeWord word_;
   std::unique_ptr<FakeWord::Installed> installed_;
-  FocusView view_;
+  testsupport::ViewDouble view_;
 };
 
 TEST(PageSetupNumbers, OneRuleForCheckAndConversion) {

@@ -3,6 +3,8 @@
 // its two buttons driving their runs through the window's message boxes.
 #include "operations/output/print_page.h"
 
+#include "operations/output/output_pages.h"
+
 #include "automation/environment.h"
 #include "operations/output/print_run.h"
 #include "tests/support/fake_word.h"

@@ -20,11 +20,6 @@ using automation::MsgResult;
 using testsupport::FakeWord;
 using testsupport::ReadBytes;
 
-struct FocusView : testsupport::ViewDouble {
-  void Focus(const QString& name) override { focused << name; }
-  QStringList focused;
-};
-
 class PrintRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -73,7 +68,7 @@ class PrintRun : public ::testing::Test {
   automation::Environment saved_;
   FakeWord word_;
   std::unique_ptr<FakeWord::Installed> installed_;
-  FocusView view_;
+  testsupport::ViewDouble view_;
   QStringList printers_{QStringLiteral("queue")};
   QList<int> pauses_;
 };
