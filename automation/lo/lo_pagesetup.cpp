@@ -59,8 +59,10 @@ int WordMargin(const Props& s, Side side) {
       return Get<sal_Int32>(s, "TopMargin") + (Get<bool>(s, "HeaderIsOn") ? Get<sal_Int32>(s, "HeaderHeight") : 0);
     case Side::Bottom:
       return Get<sal_Int32>(s, "BottomMargin") + (Get<bool>(s, "FooterIsOn") ? Get<sal_Int32>(s, "FooterHeight") : 0);
-    case Side::Left: return Get<sal_Int32>(s, "LeftMargin");
-    case Side::Right: return Get<sal_Int32>(s, "RightMargin");
+    case Side::Left:
+      return Get<sal_Int32>(s, "LeftMargin");
+    case Side::Right:
+      return Get<sal_Int32>(s, "RightMargin");
   }
   return 0;
 }
@@ -71,8 +73,8 @@ struct Geometry {
 };
 
 Geometry GeometryOf(const Props& s) {
-  return {Get<sal_Int32>(s, "Width"),      Get<sal_Int32>(s, "Height"),    WordMargin(s, Side::Top),
-          WordMargin(s, Side::Bottom),     WordMargin(s, Side::Left),      WordMargin(s, Side::Right)};
+  return {Get<sal_Int32>(s, "Width"),  Get<sal_Int32>(s, "Height"), WordMargin(s, Side::Top),
+          WordMargin(s, Side::Bottom), WordMargin(s, Side::Left),   WordMargin(s, Side::Right)};
 }
 
 void SetWordMargin(const Props& s, Side side, int m) {
@@ -87,10 +89,18 @@ void SetWordMargin(const Props& s, Side side, int m) {
     Set(s, height, sal_Int32(m - distance));
   };
   switch (side) {
-    case Side::Top: vertical("TopMargin", "HeaderIsOn", "HeaderHeight"); break;
-    case Side::Bottom: vertical("BottomMargin", "FooterIsOn", "FooterHeight"); break;
-    case Side::Left: Set(s, "LeftMargin", sal_Int32(m)); break;
-    case Side::Right: Set(s, "RightMargin", sal_Int32(m)); break;
+    case Side::Top:
+      vertical("TopMargin", "HeaderIsOn", "HeaderHeight");
+      break;
+    case Side::Bottom:
+      vertical("BottomMargin", "FooterIsOn", "FooterHeight");
+      break;
+    case Side::Left:
+      Set(s, "LeftMargin", sal_Int32(m));
+      break;
+    case Side::Right:
+      Set(s, "RightMargin", sal_Int32(m));
+      break;
   }
 }
 

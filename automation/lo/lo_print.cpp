@@ -47,7 +47,9 @@ class JobListener : public ::cppu::WeakImplHelper1<css::view::XPrintJobListener>
         final_ = event.State;
         cv_.notify_all();
         break;
-      default: started_ = true; break;
+      default:
+        started_ = true;
+        break;
     }
   }
   void SAL_CALL disposing(const css::lang::EventObject&) override {

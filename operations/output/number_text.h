@@ -13,8 +13,8 @@ namespace output {
 inline std::optional<double> ReadDecimal(const QString& text) {
   const QString point = QLocale().decimalPoint();
   // "[\.," and not "[.," : a class opening with '.' reads as a collating element.
-  const QString cls = QStringLiteral("[\\.") + (point == QLatin1String(".") ? QString() : QRegularExpression::escape(point)) +
-                      QLatin1Char(']');
+  const QString cls = QStringLiteral("[\\.") +
+                      (point == QLatin1String(".") ? QString() : QRegularExpression::escape(point)) + QLatin1Char(']');
   const QRegularExpression number(QStringLiteral("^[+-]?(\\d+(?:%1\\d*)?|%1\\d+)$").arg(cls));
   if (!number.match(text).hasMatch()) return std::nullopt;
   QString plain = text;

@@ -2,7 +2,6 @@
 
 #include "operations/output/number_text.h"
 
-
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -26,9 +25,7 @@ automation::OptionSet PageSetupOptionSet() {
           automation::WordOption::CheckGrammarWithSpelling};
 }
 
-QString NoPageSetupDescription() {
-  return QStringLiteral("This file type cannot keep page margins or orientation.");
-}
+QString NoPageSetupDescription() { return QStringLiteral("This file type cannot keep page margins or orientation."); }
 
 automation::RunResult RunPageSetup(PageSetupOptions& options, const QStringList& entries, automation::RunView& view,
                                    std::function<void(bool enabled)> otherControls) {
@@ -81,10 +78,9 @@ automation::RunResult RunPageSetup(PageSetupOptions& options, const QStringList&
     }
 
     using Setter = void (automation::WordPageSetup::*)(float);
-    static const Setter setters[4] = {&automation::WordPageSetup::SetTopMargin,
-                                      &automation::WordPageSetup::SetBottomMargin,
-                                      &automation::WordPageSetup::SetLeftMargin,
-                                      &automation::WordPageSetup::SetRightMargin};
+    static const Setter setters[4] = {
+        &automation::WordPageSetup::SetTopMargin, &automation::WordPageSetup::SetBottomMargin,
+        &automation::WordPageSetup::SetLeftMargin, &automation::WordPageSetup::SetRightMargin};
     if (options.margins) {
       for (size_t k = 0; k < 4; ++k) {
         if (options.marginTexts[k].isEmpty()) continue;

@@ -46,8 +46,8 @@ QPixmap SheetPicture(int w, int h) {
   const QRectF sheet(1.5, 1.5, w - 3.0, h - 3.0);
   const qreal fold = qMin(w, h) / 4.0;
   QPolygonF outline;
-  outline << sheet.topLeft() << QPointF(sheet.right() - fold, sheet.top())
-          << QPointF(sheet.right(), sheet.top() + fold) << sheet.bottomRight() << sheet.bottomLeft();
+  outline << sheet.topLeft() << QPointF(sheet.right() - fold, sheet.top()) << QPointF(sheet.right(), sheet.top() + fold)
+          << sheet.bottomRight() << sheet.bottomLeft();
   p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
   p.setBrush(Qt::white);
   p.drawPolygon(outline);

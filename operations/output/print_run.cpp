@@ -84,9 +84,9 @@ automation::RunResult RunPrint(const PrintOptions& options, const QStringList& e
   };
   spec.blankEntrySkipsStep = true;
   spec.busyOrder = automation::RunSpec::BusyOrder::PointerButtonWord;
-  spec.endSteps = {automation::EndStep::Quit,         automation::EndStep::ClearProgress,
+  spec.endSteps = {automation::EndStep::Quit,           automation::EndStep::ClearProgress,
                    automation::EndStep::RestorePointer, automation::EndStep::EnableButton,
-                   automation::EndStep::Completion,   automation::EndStep::LogOffer};
+                   automation::EndStep::Completion,     automation::EndStep::LogOffer};
 
   spec.checks = [options, copies](automation::RunView& v) {
     if (SystemPrinterNames().isEmpty()) {

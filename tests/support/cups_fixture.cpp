@@ -107,9 +107,10 @@ PrivateCups::PrivateCups() {
   // The socket exists a moment before the scheduler answers on it.
   bool added = false;
   for (int attempt = 0; attempt < 50 && !added; ++attempt) {
-    added = Run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), QueueName(), QStringLiteral("-E"), QStringLiteral("-v"),
-                                            QStringLiteral("pelfile:") + root_ + QStringLiteral("/out"),
-                                            QStringLiteral("-m"), QStringLiteral("raw")});
+    added =
+        Run(QStringLiteral("lpadmin"),
+            {QStringLiteral("-p"), QueueName(), QStringLiteral("-E"), QStringLiteral("-v"),
+             QStringLiteral("pelfile:") + root_ + QStringLiteral("/out"), QStringLiteral("-m"), QStringLiteral("raw")});
     if (!added) QThread::msleep(50);
   }
   if (!added || !Run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), QueueName()})) {

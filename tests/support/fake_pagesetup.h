@@ -14,7 +14,7 @@ namespace testsupport {
 
 struct FakePageSetupData {
   float top = 72, bottom = 72, left = 90, right = 90;  // Word's defaults, points
-  float width = 595.3f, height = 841.9f;                // A4 portrait
+  float width = 595.3f, height = 841.9f;               // A4 portrait
   int orientation = automation::wdOrientPortrait;
   bool keepsPageSetup = true;  // false: a plain-text file
   QStringList sets;            // every set, in order

@@ -30,8 +30,9 @@ using testing_office::WriteBytes;
 // An A4 RTF: 2.54 cm top and bottom, 3.17 cm left and right; with a header
 // when asked, and a second section with its own left margin when asked.
 QByteArray Rtf(bool header, bool twoSections) {
-  QByteArray r = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\paperw11906\\paperh16838"
-                 "\\margl1800\\margr1800\\margt1440\\margb1440\n";
+  QByteArray r =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Times New Roman;}}\\paperw11906\\paperh16838"
+      "\\margl1800\\margr1800\\margt1440\\margb1440\n";
   r += "\\sectd\\pgwsxn11906\\pghsxn16838\\marglsxn1800\\margrsxn1800\\margtsxn1440\\margbsxn1440";
   if (header) r += "\\headery708{\\header\\pard Header text\\par}";
   r += "\n\\pard\\f0\\fs24 First section\\par\n";
@@ -100,8 +101,8 @@ class PageSetupOffice : public ::testing::Test {
     args.readOnly = true;
     auto doc = testing_office::SharedOffice().Documents().Open(args);
     auto ps = doc->PageSetup();
-    PageState s{ps->TopMargin(),  ps->BottomMargin(), ps->LeftMargin(),  ps->RightMargin(),
-            ps->PageWidth(), ps->PageHeight(),   ps->Orientation()};
+    PageState s{ps->TopMargin(), ps->BottomMargin(), ps->LeftMargin(), ps->RightMargin(),
+                ps->PageWidth(), ps->PageHeight(),   ps->Orientation()};
     doc->Close(false);
     return s;
   }
@@ -156,7 +157,8 @@ TEST_F(PageSetupOffice, LandscapeA4BecomesWideInEveryFormatAndMarginsStay) {
   }
   const QString docx = tmp_.File(QStringLiteral("a4.docx"));
   const QString xml = DocumentXml(docx);
-  EXPECT_EQ(Attributes(xml, QStringLiteral("pgSz"), QStringLiteral("orient")), QStringList{QStringLiteral("landscape")});
+  EXPECT_EQ(Attributes(xml, QStringLiteral("pgSz"), QStringLiteral("orient")),
+            QStringList{QStringLiteral("landscape")});
   EXPECT_EQ(Attributes(xml, QStringLiteral("pgSz"), QStringLiteral("w")), QStringList{QStringLiteral("16838")});
   EXPECT_EQ(Attributes(xml, QStringLiteral("pgSz"), QStringLiteral("h")), QStringList{QStringLiteral("11906")});
 
@@ -186,13 +188,14 @@ TEST_F(PageSetupOffice, OneTrimmedBoxChangesOnlyItsMargin) {
 
 TEST_F(PageSetupOffice, HeaderKeepsItsDistanceAndEverySectionChanges) {
   const QString header = Make(QStringLiteral("header.docx"), true);
-  const QString headerBefore = Attributes(DocumentXml(header), QStringLiteral("pgMar"), QStringLiteral("header")).value(0);
+  const QString headerBefore =
+      Attributes(DocumentXml(header), QStringLiteral("pgMar"), QStringLiteral("header")).value(0);
   ASSERT_FALSE(headerBefore.isEmpty());
   const QString sections = Make(QStringLiteral("sections.docx"), false, true);
   ASSERT_EQ(Attributes(DocumentXml(sections), QStringLiteral("pgMar"), QStringLiteral("left")).size(), 2);
 
-  const auto r = Run(Margins(QStringLiteral("2.5"), QStringLiteral("2"), QStringLiteral("2"), QString()),
-                     {header, sections});
+  const auto r =
+      Run(Margins(QStringLiteral("2.5"), QStringLiteral("2"), QStringLiteral("2"), QString()), {header, sections});
   EXPECT_FALSE(r.loggedFailure) << LogLines().join('\n').toStdString();
 
   const QString hxml = DocumentXml(header);

@@ -58,9 +58,9 @@ TEST(PageSetupNumbers, OneRuleForCheckAndConversion) {
   struct Case {
     const char* text;
     std::optional<float> cm;
-  } cases[] = {{"2", 2.0f},       {"-1", -1.0f}, {"+1.5", 1.5f},      {".5", 0.5f},        {"5.", 5.0f},
-               {"0", 0.0f},       {"", {}},      {"a", {}},          {"1.2.3", {}},       {"1e2", {}},
-               {"-", {}},         {".", {}},     {" 2", {}},          {"2 cm", {}},        {"0x10", {}}};
+  } cases[] = {{"2", 2.0f}, {"-1", -1.0f}, {"+1.5", 1.5f}, {".5", 0.5f},  {"5.", 5.0f},
+               {"0", 0.0f}, {"", {}},      {"a", {}},      {"1.2.3", {}}, {"1e2", {}},
+               {"-", {}},   {".", {}},     {" 2", {}},     {"2 cm", {}},  {"0x10", {}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(ReadCentimetres(QString::fromUtf8(c.text)), c.cm);
@@ -112,10 +112,11 @@ TEST_F(PageSetupRun, SetsTheFilledMarginsAndOrientationSavesOnceInOrder) {
   EXPECT_EQ(rec.saves, 1);
   EXPECT_EQ(rec.closes, 1);
   EXPECT_FALSE(rec.opens.at(0).readOnly);
-  EXPECT_EQ(view_.Trace(), (QStringList{"button:0", "mark:checks:0", "busy:1", "mark:Create",
-                                        "progress:处理第1个文档：/d/a.doc", "progress:处理第2个文档：", "progress:",
-                                        "busy:0", "message:页面设置完成！", "mark:Quit", "button:1", "mark:checks:1",
-                                        "message:日志文件记录了处理过程中发生的异常，\r\n是否查看日志文件？"}));
+  EXPECT_EQ(
+      view_.Trace(),
+      (QStringList{"button:0", "mark:checks:0", "busy:1", "mark:Create", "progress:处理第1个文档：/d/a.doc",
+                   "progress:处理第2个文档：", "progress:", "busy:0", "message:页面设置完成！", "mark:Quit", "button:1",
+                   "mark:checks:1", "message:日志文件记录了处理过程中发生的异常，\r\n是否查看日志文件？"}));
   const QStringList log = LogLines();
   ASSERT_EQ(log.size(), 1);
   EXPECT_TRUE(log[0].contains(QStringLiteral("\t页面设置操作\t处理处错：\t")));

@@ -46,8 +46,8 @@ QString Tool(const QString& program, const QStringList& args) {
 
 // The words of a printed PDF in reading order, one page after another.
 QStringList PdfWords(const QString& pdf) {
-  return Tool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).split(QRegularExpression(QStringLiteral("\\s+")),
-                                                                            Qt::SkipEmptyParts);
+  return Tool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")})
+      .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
 }
 
 class PrintOffice : public ::testing::Test {
@@ -93,8 +93,8 @@ testsupport::PrivateCups* PrintOffice::cups_ = nullptr;
 
 TEST_F(PrintOffice, EachDocumentIsOneJobWithItsCopiesPagesAndTextInOrder) {
   ASSERT_FALSE(SystemPrinterNames().isEmpty()) << "the private queue is not listed";
-  const QString a = Pages(QStringLiteral("a.rtf"), {QStringLiteral("alpha1"), QStringLiteral("alpha2"),
-                                                     QStringLiteral("alpha3")});
+  const QString a =
+      Pages(QStringLiteral("a.rtf"), {QStringLiteral("alpha1"), QStringLiteral("alpha2"), QStringLiteral("alpha3")});
   const QString b = Pages(QStringLiteral("b.rtf"), {QStringLiteral("beta1")});
   const QByteArray before = ReadBytes(a);
   // A blank entry in the middle: no progress text, the next keeps its number.
@@ -113,17 +113,17 @@ TEST_F(PrintOffice, EachDocumentIsOneJobWithItsCopiesPagesAndTextInOrder) {
   EXPECT_EQ(jobs[0].copies, 2);
   EXPECT_EQ(jobs[1].copies, 2);
   // The office sends one copy and leaves the copies, collated, to the queue.
-  EXPECT_EQ(PdfWords(jobs[0].pdf), (QStringList{QStringLiteral("alpha1"), QStringLiteral("alpha2"),
-                                                QStringLiteral("alpha3")}));
+  EXPECT_EQ(PdfWords(jobs[0].pdf),
+            (QStringList{QStringLiteral("alpha1"), QStringLiteral("alpha2"), QStringLiteral("alpha3")}));
   EXPECT_EQ(PdfWords(jobs[1].pdf), QStringList{QStringLiteral("beta1")});
   EXPECT_EQ(ReadBytes(a), before) << "printing wrote the listed file";
   EXPECT_TRUE(LogLines().isEmpty());
 }
 
 TEST_F(PrintOffice, ManualDuplexPrintsOddPagesAsksThenEvenPages) {
-  const QString five = Pages(QStringLiteral("five.rtf"), {QStringLiteral("p1"), QStringLiteral("p2"),
-                                                           QStringLiteral("p3"), QStringLiteral("p4"),
-                                                           QStringLiteral("p5")});
+  const QString five = Pages(
+      QStringLiteral("five.rtf"),
+      {QStringLiteral("p1"), QStringLiteral("p2"), QStringLiteral("p3"), QStringLiteral("p4"), QStringLiteral("p5")});
   const QString one = Pages(QStringLiteral("one.rtf"), {QStringLiteral("single")});
   struct Case {
     QStringList entries;

@@ -76,12 +76,12 @@ class PrintRun : public ::testing::Test {
 TEST_F(PrintRun, CopyCountIsReadLikeCInt) {
   struct Case {
     const char* text;
-    int copies;       // 0: nothing printed
-    bool message;     // "请输入正确的打印份数！" with the focus in TxtCopy
+    int copies;    // 0: nothing printed
+    bool message;  // "请输入正确的打印份数！" with the focus in TxtCopy
   } cases[] = {
-      {"1", 1, false},   {" 2", 2, false},  {"2 ", 2, false}, {"1.5", 2, false}, {"2.5", 2, false},
-      {"0", 0, false},   {"-1", 0, false},  {".5", 0, false}, {"0.6", 1, false}, {"a", 0, true},
-      {"", 0, true},     {"-", 0, true},    {".", 0, true},   {"1e1", 0, true},  {"1,5", 0, true},
+      {"1", 1, false}, {" 2", 2, false}, {"2 ", 2, false}, {"1.5", 2, false}, {"2.5", 2, false},
+      {"0", 0, false}, {"-1", 0, false}, {".5", 0, false}, {"0.6", 1, false}, {"a", 0, true},
+      {"", 0, true},   {"-", 0, true},   {".", 0, true},   {"1e1", 0, true},  {"1,5", 0, true},
   };
   const QString doc = QStringLiteral("/d/a.doc");
   for (const Case& c : cases) {
@@ -121,19 +121,18 @@ TEST_F(PrintRun, OpensReadOnlyPrintsClosesUnsavedThenPausesAndEnds) {
   view_.Answer(MsgResult::Cancel);  // the log offer
   const auto r = Print(QStringLiteral("2"), {a, QStringLiteral(" "), QStringLiteral("/d/bad.doc"), b});
   EXPECT_TRUE(r.loggedFailure);
-  EXPECT_EQ(view_.Trace(),
-            (QStringList{"busy:1", "button:0", "mark:Create", "progress:发送第1个打印作业：/d/a.doc", "mark:PrintOut",
-                         "progress:发送第3个打印作业：/d/bad.doc", "progress:发送第4个打印作业：/d/b.doc",
-                         "mark:PrintOut", "mark:pause", "mark:Quit", "progress:", "busy:0", "button:1",
-                         "message:打印作业发送完毕！",
-                         "message:日志文件记录了处理过程中发生的异常，\r\n是否查看日志文件？"}));
+  EXPECT_EQ(view_.Trace(), (QStringList{"busy:1", "button:0", "mark:Create", "progress:发送第1个打印作业：/d/a.doc",
+                                        "mark:PrintOut", "progress:发送第3个打印作业：/d/bad.doc",
+                                        "progress:发送第4个打印作业：/d/b.doc", "mark:PrintOut", "mark:pause",
+                                        "mark:Quit", "progress:", "busy:0", "button:1", "message:打印作业发送完毕！",
+                                        "message:日志文件记录了处理过程中发生的异常，\r\n是否查看日志文件？"}));
   EXPECT_EQ(pauses_, QList<int>{8000});
 
   const auto& rec = word_.Instances().at(0);
   QStringList calls = rec.calls;
   calls.removeAll(QStringLiteral("Options"));
-  EXPECT_EQ(calls.mid(0, 4), (QStringList{"Visible=0", "CheckGrammarAsYouType=0",
-                                              "SuggestSpellingCorrections=0", "CheckGrammarWithSpelling=0"}));
+  EXPECT_EQ(calls.mid(0, 4), (QStringList{"Visible=0", "CheckGrammarAsYouType=0", "SuggestSpellingCorrections=0",
+                                          "CheckGrammarWithSpelling=0"}));
   ASSERT_EQ(rec.opens.size(), 3u);
   for (const auto& open : rec.opens) {
     EXPECT_TRUE(open.readOnly);
@@ -167,7 +166,9 @@ TEST_F(PrintRun, ManualDuplexPassesAndPrompts) {
       {1, "3", MsgResult::OK, {"copies=3 collate=1 pages="}, 0},
       {4, "2", MsgResult::OK, {"copies=2 collate=1 pages=1,3", "copies=2 collate=1 pages=2,4"}, 1},
       // An odd page count with copies: each copy has its own passes.
-      {3, "2", MsgResult::OK,
+      {3,
+       "2",
+       MsgResult::OK,
        {"copies=1 collate=1 pages=1,3", "copies=1 collate=1 pages=2", "copies=1 collate=1 pages=1,3",
         "copies=1 collate=1 pages=2"},
        2},
