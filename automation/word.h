@@ -5,6 +5,7 @@
 #include "automation/word_pages.h"
 #include "automation/word_pagesetup.h"
 #include "automation/word_print.h"
+#include "automation/word_pictures.h"
 
 #include <QString>
 #include <QVariant>
@@ -154,6 +155,12 @@ class WordDocument {
   // --- summary properties ---
 
   // --- pictures and tables ---
+  // The objects of Shapes() as pictures, in the same order.
+  virtual std::vector<std::shared_ptr<WordPicture>> ShapePictures() = 0;
+  // The main text's inline shapes (tables included), in document order.
+  virtual std::vector<std::shared_ptr<WordInlineShape>> InlineShapes() = 0;
+  // The main text's tables, not those nested in a table.
+  virtual std::shared_ptr<WordTables> MainTextTables() = 0;
 
   // --- passwords ---
 

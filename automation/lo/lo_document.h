@@ -120,6 +120,11 @@ class LoDocument : public WordDocument {
   // --- summary properties ---
 
   // --- pictures and tables ---
+  std::vector<std::shared_ptr<WordPicture>> ShapePictures() override;
+  std::vector<std::shared_ptr<WordInlineShape>> InlineShapes() override;
+  std::shared_ptr<WordTables> MainTextTables() override;
+  // The office filter the document was loaded with (or last saved as).
+  const QString& FilterName() const { return filterName_; }
 
   // --- passwords ---
 

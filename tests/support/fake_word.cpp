@@ -305,6 +305,18 @@ class FakeDocument : public automation::WordDocument {
   // --- summary properties ---
 
   // --- pictures and tables ---
+  std::vector<std::shared_ptr<automation::WordPicture>> ShapePictures() override {
+    Check();
+    return FakeShapePictures(work_.pictures);
+  }
+  std::vector<std::shared_ptr<automation::WordInlineShape>> InlineShapes() override {
+    Check();
+    return FakeInlineShapes(work_.pictures);
+  }
+  std::shared_ptr<automation::WordTables> MainTextTables() override {
+    Check();
+    return FakeTables(work_.pictures);
+  }
 
   // --- passwords ---
 

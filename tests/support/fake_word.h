@@ -12,6 +12,7 @@
 
 #include "automation/word.h"
 #include "tests/support/fake_pagesetup.h"
+#include "tests/support/fake_pictures.h"
 
 #include <QString>
 #include <QStringList>
@@ -69,6 +70,7 @@ struct FakeDocData {
   // --- summary properties ---
 
   // --- pictures and tables ---
+  FakePictureData pictures;
 
   // --- passwords ---
 
