@@ -4,6 +4,7 @@
 #include "automation/lo/lo_document.h"
 
 #include <com/sun/star/awt/Size.hpp>
+#include <com/sun/star/beans/PropertyValue.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/beans/XPropertySetInfo.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
@@ -387,6 +388,17 @@ void LoBorders::SetShadow(bool shadow) {
       props->setPropertyValue("ShadowFormat", css::uno::Any(format));
     } else if (HasProp(props, "Shadow")) {
       props->setPropertyValue("Shadow", css::uno::Any(shadow));
+      if (!shadow && HasProp(props, "InteropGrabBag")) {
+        // The .docx export writes the effects it loaded back from here.
+        css::uno::Sequence<css::beans::PropertyValue> bag;
+        props->getPropertyValue("InteropGrabBag") >>= bag;
+        std::vector<css::beans::PropertyValue> kept;
+        for (const auto& v : bag)
+          if (v.Name != "EffectProperties") kept.push_back(v);
+        if (sal_Int32(kept.size()) != bag.getLength())
+          props->setPropertyValue("InteropGrabBag", css::uno::Any(css::uno::Sequence<css::beans::PropertyValue>(
+                                                        kept.data(), sal_Int32(kept.size()))));
+      }
       if (shadow) {
         props->setPropertyValue("ShadowXDistance", css::uno::Any(sal_Int32(kShadowWidth)));
         props->setPropertyValue("ShadowYDistance", css::uno::Any(sal_Int32(kShadowWidth)));

@@ -22,6 +22,7 @@
 #include <com/sun/star/table/BorderLine2.hpp>
 #include <com/sun/star/table/ShadowFormat.hpp>
 #include <com/sun/star/table/XTableRows.hpp>
+#include <com/sun/star/text/HoriOrientation.hpp>
 #include <com/sun/star/text/TextContentAnchorType.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextContent.hpp>
@@ -188,6 +189,11 @@ DocView Inspect(const QString& path, const QString& scratch) {
       s.paraAdjust = Get<sal_Int16>(c, "ParaAdjust");
     }
     Pixels(ctx, Get<Reference<css::graphic::XGraphic>>(p, "Graphic"), scratch, s);
+    if (getenv("PEL_DUMP") && Has(p, "InteropGrabBag")) {
+      css::uno::Sequence<css::beans::PropertyValue> bag;
+      p->getPropertyValue("InteropGrabBag") >>= bag;
+      for (const auto& v : bag) std::cout << "bag " << FromOU(v.Name).toStdString() << "\n";
+    }
     view.pictures.push_back(s);
   }
   Reference<css::text::XTextTablesSupplier> ts(comp, UNO_QUERY);
@@ -279,25 +285,204 @@ ShapeOptions Boxes(std::initializer_list<int> ticked) {
   return o;
 }
 
-TEST_F(ShapeOfficeTest, Probe) {
-  for (const char* ext : {".docx", ".doc"}) {
-    for (int borders : {0, 2}) {
-      if (borders == 2) {
-        const QString t = Make("pictures.docx", QStringLiteral("tables") + QLatin1String(ext));
-        Run(Boxes({content::kBoxAlignTable}), {t});
-        std::cout << Describe(Look(t));
-      }
-      const QString path = Make("pictures.docx", QStringLiteral("probe") + QLatin1String(ext));
-      ShapeOptions o = Boxes({content::kBoxBorders, content::kBoxWidth});
+// The pictures of pictures.docx by their place in a view: the three inline
+// pictures of the body, the floating one, the header's.
+struct Pictures {
+  std::vector<Seen> inlines, floating, header;
+};
+Pictures Split(const DocView& v) {
+  Pictures p;
+  for (const Seen& s : v.pictures) {
+    if (!s.inBody)
+      p.header.push_back(s);
+    else
+      (s.asCharacter ? p.inlines : p.floating).push_back(s);
+  }
+  return p;
+}
+
+// How close a saved size comes to the size set: .docx keeps it, .doc and
+// .rtf round to their own units.
+double Tolerance(const QString& ext) { return ext == QLatin1String(".docx") ? 0.1 : 0.5; }
+
+TEST_F(ShapeOfficeTest, WidthAndColourModeInEachFormat) {
+  struct Mode {
+    int item;        // CmbPictureFormat
+    int colorMode;   // what .docx and .doc keep
+  };
+  const std::vector<Mode> modes = {{1, int(css::drawing::ColorMode_GREYS)},
+                                   {2, int(css::drawing::ColorMode_MONO)},
+                                   {3, int(css::drawing::ColorMode_WATERMARK)}};
+  for (const QString ext : {".docx", ".doc", ".rtf"}) {
+    for (const Mode& m : modes) {
+      SCOPED_TRACE((ext + QStringLiteral(" item %1").arg(m.item)).toStdString());
+      const QString path = Make("pictures.docx", QStringLiteral("w") + ext);
+      ShapeOptions o = Boxes({content::kBoxColor, content::kBoxWidth});
+      o.colorIndex = m.item;
       o.widthText = "100";
-      o.bordersIndex = borders;
-      for (int pass = 0; pass < 2; ++pass) {
-        auto r = Run(o, {path});
-        auto v = Look(path);
-        std::cout << ext << " borders " << borders << " pass " << pass << "\n" << Describe(v);
+      const auto result = Run(o, {path});
+      EXPECT_FALSE(result.loggedFailure) << LogLines().join('\n').toStdString();
+      const DocView view = Look(path);
+      const Pictures p = Split(view);
+      ASSERT_EQ(p.inlines.size(), 3u) << Describe(view);
+      ASSERT_EQ(p.floating.size(), 1u) << Describe(view);
+      const double tol = Tolerance(ext);
+      const std::vector<std::pair<double, double>> sizes = {{100, 150}, {100, 66}, {100, 100}};
+      for (size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(p.inlines[i].widthPt, sizes[i].first, tol) << i;
+        EXPECT_NEAR(p.inlines[i].heightPt, sizes[i].second, tol) << i;
+      }
+      EXPECT_NEAR(p.floating[0].widthPt, 100, tol);
+      EXPECT_NEAR(p.floating[0].heightPt, 66, tol);
+      for (const Seen& h : p.header) {
+        EXPECT_NEAR(h.widthPt, 50, 0.5) << "header pictures are untouched";
+        EXPECT_EQ(h.colorMode, 0);
+        EXPECT_NEAR(h.mean, 130, 0.5);
+      }
+      for (const Seen* s : {&p.inlines[0], &p.inlines[1], &p.floating[0]}) {
+        if (ext != QLatin1String(".rtf")) {
+          EXPECT_EQ(s->colorMode, m.colorMode);
+          continue;
+        }
+        // .rtf keeps no colour mode: it is in the pixels.
+        EXPECT_EQ(s->colorMode, 0);
+        if (m.item == 2) {
+          EXPECT_EQ(s->darkest, 0);
+          EXPECT_EQ(s->lightest, 255);
+          EXPECT_NEAR(s->mean, 127.5, 1) << "every pixel black or white";
+        } else if (m.item == 3) {
+          EXPECT_GT(s->darkest, 150) << "washed out";
+          EXPECT_LT(s->lightest - s->darkest, 60);
+        } else {
+          EXPECT_NEAR(s->mean, 130, 1);
+        }
       }
     }
   }
+}
+
+TEST_F(ShapeOfficeTest, BrightnessAndContrastAreBakedAsTheOfficeShowsThem) {
+  // What the office itself makes of a:lum bright 60% contrast -40%.
+  const Pictures office = Split(Look(Make("lum.docx", "lum.docx")));
+  ASSERT_EQ(office.inlines.size(), 1u);
+  const double expected = office.inlines[0].mean;
+  ASSERT_GT(expected, 200);
+  for (const QString ext : {".docx", ".doc", ".rtf"}) {
+    SCOPED_TRACE(ext.toStdString());
+    const QString path = Make("pictures.docx", QStringLiteral("b") + ext);
+    ShapeOptions o = Boxes({content::kBoxBrightness, content::kBoxContrast});
+    o.brightnessText = "80";  // +60%
+    o.contrastText = "30";    // -40%
+    Run(o, {path});
+    const Pictures p = Split(Look(path));
+    ASSERT_EQ(p.inlines.size(), 3u);
+    for (const Seen* s : {&p.inlines[0], &p.floating[0]}) {
+      EXPECT_NEAR(s->mean, expected, 1.0);
+      EXPECT_NEAR(s->darkest, office.inlines[0].darkest, 1.0);
+      EXPECT_NEAR(s->lightest, office.inlines[0].lightest, 1.0);
+    }
+    for (const Seen& h : p.header) EXPECT_NEAR(h.mean, 130, 0.5);
+  }
+}
+
+TEST_F(ShapeOfficeTest, BordersShadowAndAlignmentOnInlinePicturesAtTheSizeSet) {
+  for (const QString ext : {".docx", ".doc"}) {
+    for (int item : {0, 2}) {  // 实线方框, 阴影方框
+      SCOPED_TRACE((ext + QStringLiteral(" item %1").arg(item)).toStdString());
+      const QString path = Make("pictures.docx", QStringLiteral("s") + ext);
+      ShapeOptions o = Boxes({content::kBoxBorders, content::kBoxAlign});
+      o.bordersIndex = item;
+      o.alignIndex = 1;
+      // Twice: the second run meets what the first one saved (a .docx picture
+      // with a shadow comes back as a drawing shape).
+      for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        const auto result = Run(o, {path});
+        EXPECT_FALSE(result.loggedFailure) << LogLines().join('\n').toStdString();
+        const DocView view = Look(path);
+        const Pictures p = Split(view);
+        ASSERT_EQ(p.inlines.size(), 3u) << Describe(view);
+        const std::vector<std::pair<double, double>> sizes = {{200, 300}, {300, 200}, {100, 100}};
+        for (size_t i = 0; i < 3; ++i) {
+          EXPECT_EQ(p.inlines[i].borderMm100, 35) << i;
+          EXPECT_EQ(p.inlines[i].shadow, item == 2) << i;
+          EXPECT_EQ(p.inlines[i].paraAdjust, 3) << "centred";
+          if (i < 2) {  // the third came with an outline the .doc import already shrinks
+            EXPECT_NEAR(p.inlines[i].widthPt, sizes[i].first, Tolerance(ext)) << Describe(view);
+            EXPECT_NEAR(p.inlines[i].heightPt, sizes[i].second, Tolerance(ext)) << Describe(view);
+          }
+        }
+        ASSERT_EQ(p.floating.size(), 1u);
+        EXPECT_EQ(p.floating[0].borderMm100, 0);
+        EXPECT_FALSE(p.floating[0].shadow);
+        EXPECT_EQ(p.floating[0].paraAdjust, 0);
+        for (const Seen& h : p.header) {
+          EXPECT_EQ(h.borderMm100, 0);
+          EXPECT_EQ(h.paraAdjust, 0);
+        }
+      }
+      // 无边框 takes them off again.
+      o.bordersIndex = 1;
+      Run(o, {path});
+      for (const Seen& s : Split(Look(path)).inlines) {
+        EXPECT_EQ(s.borderMm100, 0);
+        EXPECT_FALSE(s.shadow);
+      }
+    }
+  }
+}
+
+TEST_F(ShapeOfficeTest, TablesAreCentredOnlyWithTheTableBoxAlone) {
+  for (const QString ext : {".docx", ".doc", ".rtf"}) {
+    for (bool alone : {true, false}) {
+      SCOPED_TRACE((ext + (alone ? " alone" : " with the colour box")).toStdString());
+      const QString path = Make("pictures.docx", QStringLiteral("t") + ext);
+      const DocView before = Look(path);
+      Run(alone ? Boxes({content::kBoxAlignTable}) : Boxes({content::kBoxAlignTable, content::kBoxColor}), {path});
+      const DocView after = Look(path);
+      ASSERT_EQ(after.tables.size(), before.tables.size());
+      int centred = 0;
+      for (size_t i = 0; i < after.tables.size(); ++i) {
+        const Table& t = after.tables[i];
+        const bool outer = t.topLevel && t.rows == 1;
+        if (alone && outer) {
+          EXPECT_EQ(t.horiOrient, css::text::HoriOrientation::CENTER);
+          ++centred;
+        } else {
+          EXPECT_EQ(t.horiOrient, before.tables[i].horiOrient) << "nested, header and unticked: untouched";
+        }
+      }
+      EXPECT_EQ(centred, alone ? 1 : 0) << Describe(after);
+    }
+  }
+}
+
+TEST_F(ShapeOfficeTest, ACorruptDocumentIsLoggedWhileTheOthersSucceed) {
+  const QString bad = tmp_.File("bad.docx");
+  testing_office::WriteBytes(bad, QByteArray("PK\x03\x04 this is no document", 28));
+  const QString good = Make("pictures.docx", "good.docx");
+  const QString plain = tmp_.File("plain.docx");
+  ASSERT_TRUE(QFile::copy(Fixture("replace.docx"), plain));  // text boxes, no picture
+  QFile::setPermissions(plain, QFile::ReadOwner | QFile::WriteOwner);
+  const QByteArray plainBytes = ReadBytes(plain);
+  const auto result = Run(Boxes({content::kBoxColor}), {bad, good, plain});
+  EXPECT_TRUE(result.loggedFailure);
+  const QStringList lines = LogLines();
+  ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
+  EXPECT_TRUE(lines[0].contains(QStringLiteral("\t批量设置图片和表格\t处理") + bad + QStringLiteral("处错：")));
+  for (const Seen& s : Split(Look(good)).inlines) EXPECT_EQ(s.colorMode, int(css::drawing::ColorMode_STANDARD));
+  EXPECT_EQ(ReadBytes(plain), plainBytes) << "nothing was set: the file stays as it was";
+}
+
+TEST_F(ShapeOfficeTest, RtfLosesBordersAndSaysSo) {
+  const QString path = Make("pictures.docx", "r.rtf");
+  ShapeOptions o = Boxes({content::kBoxBorders, content::kBoxWidth});
+  o.widthText = "100";
+  const auto result = Run(o, {path});
+  EXPECT_TRUE(result.loggedFailure);
+  ASSERT_EQ(LogLines().size(), 1);
+  EXPECT_TRUE(LogLines()[0].contains(path));
+  EXPECT_NEAR(Split(Look(path)).inlines.at(1).heightPt, 66, 0.5) << "the width is saved all the same";
 }
 
 }  // namespace
