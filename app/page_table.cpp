@@ -100,7 +100,7 @@ std::vector<PageRow> PageTable() {
   rows.push_back({Info("BatchShape", "批量设置图片和表格", "批量设置图片",
                        Button("设置图片表格", "批量设置图片和表格", "shape", "insert-image"),
                        Menu("mnuBatchShape", "批量设置图片和表格", 11, 11), {Frame(13, "设置文档中的图片及表格")}),
-                  Empty<ui::EmptyPage>()});
+                  content::MakeShapePage});
 
   // The start page: a tab, no button, no menu item.
   PageRow about;

@@ -34,9 +34,9 @@ enum Alignment : int { wdAlignLeft = 0, wdAlignCenter = 1, wdAlignRight = 2 };
 class WordPictureFormat {
  public:
   virtual ~WordPictureFormat() = default;
-  virtual void SetColorType(int type) = 0;        // PictureColorType
-  virtual void SetBrightness(float value) = 0;    // 0..1, 0.5 leaves it as it is
-  virtual void SetContrast(float value) = 0;      // 0..1, 0.5 leaves it as it is
+  virtual void SetColorType(int type) = 0;      // PictureColorType
+  virtual void SetBrightness(float value) = 0;  // 0..1, 0.5 leaves it as it is
+  virtual void SetContrast(float value) = 0;    // 0..1, 0.5 leaves it as it is
 };
 
 class WordBorder {

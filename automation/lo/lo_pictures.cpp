@@ -179,10 +179,17 @@ class LoPicture : public WordInlineShape {
   void SetParagraphAlignment(int alignment) override {
     sal_Int16 adjust = 0;
     switch (alignment) {
-      case wdAlignLeft: adjust = sal_Int16(css::style::ParagraphAdjust_LEFT); break;
-      case wdAlignCenter: adjust = sal_Int16(css::style::ParagraphAdjust_CENTER); break;
-      case wdAlignRight: adjust = sal_Int16(css::style::ParagraphAdjust_RIGHT); break;
-      default: throw WordError(kErrBadArgument, QStringLiteral("The alignment %1 is not valid.").arg(alignment));
+      case wdAlignLeft:
+        adjust = sal_Int16(css::style::ParagraphAdjust_LEFT);
+        break;
+      case wdAlignCenter:
+        adjust = sal_Int16(css::style::ParagraphAdjust_CENTER);
+        break;
+      case wdAlignRight:
+        adjust = sal_Int16(css::style::ParagraphAdjust_RIGHT);
+        break;
+      default:
+        throw WordError(kErrBadArgument, QStringLiteral("The alignment %1 is not valid.").arg(alignment));
     }
     Uno([&] {
       Reference<css::text::XTextRange> anchor = AnchorOf(object_);
@@ -202,11 +209,20 @@ class LoPicture : public WordInlineShape {
   void SetColorMode(int type) {
     css::drawing::ColorMode mode = css::drawing::ColorMode_STANDARD;
     switch (type) {
-      case msoPictureAutomatic: mode = css::drawing::ColorMode_STANDARD; break;
-      case msoPictureGrayscale: mode = css::drawing::ColorMode_GREYS; break;
-      case msoPictureBlackAndWhite: mode = css::drawing::ColorMode_MONO; break;
-      case msoPictureWatermark: mode = css::drawing::ColorMode_WATERMARK; break;
-      default: throw WordError(kErrBadArgument, QStringLiteral("The colour type %1 is not valid.").arg(type));
+      case msoPictureAutomatic:
+        mode = css::drawing::ColorMode_STANDARD;
+        break;
+      case msoPictureGrayscale:
+        mode = css::drawing::ColorMode_GREYS;
+        break;
+      case msoPictureBlackAndWhite:
+        mode = css::drawing::ColorMode_MONO;
+        break;
+      case msoPictureWatermark:
+        mode = css::drawing::ColorMode_WATERMARK;
+        break;
+      default:
+        throw WordError(kErrBadArgument, QStringLiteral("The colour type %1 is not valid.").arg(type));
     }
     if (BakesColorMode(filter_)) {
       bakedMode_ = mode;
@@ -286,18 +302,22 @@ class LoPicture : public WordInlineShape {
       if (!original_.is()) throw WordError(kErrGeneric, QStringLiteral("This object holds no picture."));
       Reference<css::graphic::XGraphicTransformer> transformer(original_, UNO_QUERY_THROW);
       Reference<css::graphic::XGraphic> g = original_;
-      if (luminance_ != 0 || contrast_ != 0)
-        g = transformer->applyBrightnessContrast(g, luminance_, contrast_, true);
+      if (luminance_ != 0 || contrast_ != 0) g = transformer->applyBrightnessContrast(g, luminance_, contrast_, true);
       switch (bakedMode_) {
-        case css::drawing::ColorMode_GREYS: g = transformer->applyDuotone(g, 0x000000, 0xFFFFFF); break;
-        case css::drawing::ColorMode_WATERMARK: g = transformer->applyBrightnessContrast(g, 70, -70, true); break;
+        case css::drawing::ColorMode_GREYS:
+          g = transformer->applyDuotone(g, 0x000000, 0xFFFFFF);
+          break;
+        case css::drawing::ColorMode_WATERMARK:
+          g = transformer->applyBrightnessContrast(g, 70, -70, true);
+          break;
         case css::drawing::ColorMode_MONO:
           g = transformer->applyDuotone(g, 0x000000, 0xFFFFFF);
           g = transformer->applyBrightnessContrast(g, 0, 100, true);
           // Full contrast leaves the middle grey as it is: it goes to white.
           g = transformer->colorChange(g, 0x808080, 0, 0xFFFFFF, 0);
           break;
-        default: break;
+        default:
+          break;
       }
       props_->setPropertyValue("Graphic", css::uno::Any(g));
     });
@@ -321,10 +341,14 @@ void LoPictureFormat::SetContrast(float value) { owner_.SetAdjust(false, value);
 
 const char* SideProperty(int side) {
   switch (side) {
-    case wdBorderTop: return "TopBorder";
-    case wdBorderLeft: return "LeftBorder";
-    case wdBorderBottom: return "BottomBorder";
-    default: return "RightBorder";
+    case wdBorderTop:
+      return "TopBorder";
+    case wdBorderLeft:
+      return "LeftBorder";
+    case wdBorderBottom:
+      return "BottomBorder";
+    default:
+      return "RightBorder";
   }
 }
 
@@ -341,8 +365,8 @@ void LoBorder::SetLineWidth(int width) {
 }
 void LoBorder::SetColor(int color) {
   // Word's automatic colour of a line is black; others are 0x00BBGGRR.
-  color_ = color == wdColorAutomatic ? 0
-                                     : sal_Int32(((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF));
+  color_ =
+      color == wdColorAutomatic ? 0 : sal_Int32(((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF));
   Apply();
 }
 
@@ -465,10 +489,17 @@ class LoRows final : public WordRows {
   void SetAlignment(int alignment) override {
     sal_Int16 orient = 0;
     switch (alignment) {
-      case wdAlignLeft: orient = css::text::HoriOrientation::LEFT; break;
-      case wdAlignCenter: orient = css::text::HoriOrientation::CENTER; break;
-      case wdAlignRight: orient = css::text::HoriOrientation::RIGHT; break;
-      default: throw WordError(kErrBadArgument, QStringLiteral("The alignment %1 is not valid.").arg(alignment));
+      case wdAlignLeft:
+        orient = css::text::HoriOrientation::LEFT;
+        break;
+      case wdAlignCenter:
+        orient = css::text::HoriOrientation::CENTER;
+        break;
+      case wdAlignRight:
+        orient = css::text::HoriOrientation::RIGHT;
+        break;
+      default:
+        throw WordError(kErrBadArgument, QStringLiteral("The alignment %1 is not valid.").arg(alignment));
     }
     Uno([&] { SetProp(Reference<XInterface>(table_, UNO_QUERY), "HoriOrient", orient); });
   }

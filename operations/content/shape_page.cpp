@@ -1,5 +1,6 @@
 #include "operations/content/shape_page.h"
 
+#include "operations/content/content_pages.h"
 #include "ui/operation_page.h"
 #include "ui/page_host.h"
 #include "ui/twips.h"
@@ -79,7 +80,7 @@ ShapePage::ShapePage(ui::PageHost& host, QWidget* parent) : QWidget(parent), hos
     int left, top, width;
   };
   const Box boxes[7] = {
-      {"图像控制 - 颜色：", 360, 540, 1935},   {"图像控制 - 亮度：", 360, 1140, 1935},
+      {"图像控制 - 颜色：", 360, 540, 1935},    {"图像控制 - 亮度：", 360, 1140, 1935},
       {"图像控制 - 对比度：", 360, 1740, 2115}, {"图像边框：", 3840, 540, 1215},
       {"图像位置：", 3840, 1140, 1215},         {"表格位置：", 7500, 540, 1215},
       {"图像宽度：", 3840, 1740, 1215},
@@ -91,9 +92,10 @@ ShapePage::ShapePage(ui::PageHost& host, QWidget* parent) : QWidget(parent), hos
     ChkPicture[size_t(i)] = c;
   }
 
-  CmbPictureFormat = PlaceList(this, "CmbPictureFormat",
-                               {QStringLiteral("自动"), QStringLiteral("灰度"), QStringLiteral("黑白"), QStringLiteral("冲蚀")},
-                               2220, 540, 1155, 300);
+  CmbPictureFormat =
+      PlaceList(this, "CmbPictureFormat",
+                {QStringLiteral("自动"), QStringLiteral("灰度"), QStringLiteral("黑白"), QStringLiteral("冲蚀")}, 2220,
+                540, 1155, 300);
   CmbPictureFormat->setEnabled(false);
   txtPictureBrightness = PlaceNumber(this, "txtPictureBrightness", 2220, 1140, 435, 315);
   Label34 = PercentLabel(this, "Label34", 2700);
@@ -138,10 +140,17 @@ void ShapePage::ChkPicture_Click(int index) {
     case kBoxContrast:
       if (txtPictureContrast->isEnabled()) txtPictureContrast->setFocus();
       break;
-    case kBoxBorders: CmbPictureBorders->setCurrentIndex(0); break;
-    case kBoxAlign: CmbAlign->setCurrentIndex(1); break;
-    case kBoxAlignTable: CmbAlignTable->setCurrentIndex(1); break;
-    default: break;
+    case kBoxBorders:
+      CmbPictureBorders->setCurrentIndex(0);
+      break;
+    case kBoxAlign:
+      CmbAlign->setCurrentIndex(1);
+      break;
+    case kBoxAlignTable:
+      CmbAlignTable->setCurrentIndex(1);
+      break;
+    default:
+      break;
   }
 }
 

@@ -6,7 +6,6 @@
 #include <QWidget>
 
 #include <array>
-#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -15,9 +14,8 @@ class QLineEdit;
 class QPushButton;
 
 namespace ui {
-class OperationPage;
 class PageHost;
-}  // namespace ui
+}
 
 namespace content {
 
@@ -55,8 +53,5 @@ class ShapePage : public QWidget {
  private:
   ui::PageHost& host_;
 };
-
-// The page for the main window's table of pages (key "BatchShape").
-std::unique_ptr<ui::OperationPage> MakeShapePage();
 
 }  // namespace content

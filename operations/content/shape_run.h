@@ -9,9 +9,9 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <optional>
-#include <functional>
 
 namespace content {
 

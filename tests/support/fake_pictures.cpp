@@ -54,7 +54,8 @@ class Picture final : public automation::WordInlineShape,
   }
   automation::WordBorder& Item(int index) override {
     if (index < -4 || index > -1)
-      throw WordError(automation::kErrBadArgument, QStringLiteral("The requested member of the collection does not exist."));
+      throw WordError(automation::kErrBadArgument,
+                      QStringLiteral("The requested member of the collection does not exist."));
     sides_.push_back(std::make_unique<Side>(p_, index));
     return *sides_.back();
   }
@@ -123,7 +124,8 @@ class Tables final : public automation::WordTables {
   int Count() override { return int(d_.tables.size()); }
   std::shared_ptr<automation::WordTable> Item(int k) override {
     if (k < 1 || k > Count())
-      throw WordError(automation::kErrBadArgument, QStringLiteral("The requested member of the collection does not exist."));
+      throw WordError(automation::kErrBadArgument,
+                      QStringLiteral("The requested member of the collection does not exist."));
     return std::make_shared<Table>(&d_.tables[size_t(k - 1)]);
   }
 

@@ -97,7 +97,7 @@ struct Seen {
   bool inBody = false;
   bool frame = false;  // a Writer picture frame (else a drawing shape)
   double widthPt = 0, heightPt = 0;
-  int colorMode = 0;  // css::drawing::ColorMode
+  int colorMode = 0;    // css::drawing::ColorMode
   int borderMm100 = 0;  // left border or outline width; 0 for none
   bool shadow = false;
   int paraAdjust = -1;
@@ -122,8 +122,8 @@ void Pixels(const Reference<css::uno::XComponentContext>& ctx, const Reference<c
   Reference<css::graphic::XGraphicProvider> provider(
       ctx->getServiceManager()->createInstanceWithContext("com.sun.star.graphic.GraphicProvider", ctx), UNO_QUERY);
   const auto url = automation::lo::FileUrl(scratch);
-  const auto props = automation::lo::Props(
-      {automation::lo::Prop("URL", css::uno::Any(*url)), automation::lo::Prop("MimeType", css::uno::Any(Ascii("image/png")))});
+  const auto props = automation::lo::Props({automation::lo::Prop("URL", css::uno::Any(*url)),
+                                            automation::lo::Prop("MimeType", css::uno::Any(Ascii("image/png")))});
   provider->storeGraphic(g, props);
   QImage img(scratch);
   if (img.isNull()) return;
@@ -162,11 +162,15 @@ DocView Inspect(const QString& path, const QString& scratch) {
     }
   };
   Reference<css::drawing::XDrawPageSupplier> sup(comp, UNO_QUERY);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
   Reference<css::drawing::XDrawPage> page = sup->getDrawPage();
+#pragma GCC diagnostic pop
   for (sal_Int32 i = 0; i < page->getCount(); ++i) {
     Reference<css::beans::XPropertySet> p(page->getByIndex(i), UNO_QUERY);
     Seen s;
-    s.asCharacter = Get<css::text::TextContentAnchorType>(p, "AnchorType") == css::text::TextContentAnchorType_AS_CHARACTER;
+    s.asCharacter =
+        Get<css::text::TextContentAnchorType>(p, "AnchorType") == css::text::TextContentAnchorType_AS_CHARACTER;
     Reference<css::text::XTextContent> content(p, UNO_QUERY);
     Reference<css::text::XTextRange> anchor = content.is() ? content->getAnchor() : nullptr;
     s.inBody = inBody(anchor);
@@ -189,11 +193,6 @@ DocView Inspect(const QString& path, const QString& scratch) {
       s.paraAdjust = Get<sal_Int16>(c, "ParaAdjust");
     }
     Pixels(ctx, Get<Reference<css::graphic::XGraphic>>(p, "Graphic"), scratch, s);
-    if (getenv("PEL_DUMP") && Has(p, "InteropGrabBag")) {
-      css::uno::Sequence<css::beans::PropertyValue> bag;
-      p->getPropertyValue("InteropGrabBag") >>= bag;
-      for (const auto& v : bag) std::cout << "bag " << FromOU(v.Name).toStdString() << "\n";
-    }
     view.pictures.push_back(s);
   }
   Reference<css::text::XTextTablesSupplier> ts(comp, UNO_QUERY);
@@ -215,12 +214,28 @@ DocView Inspect(const QString& path, const QString& scratch) {
 std::string Describe(const DocView& v) {
   std::string out;
   for (const Seen& s : v.pictures)
-    out += QStringLiteral("pic char=%1 body=%2 frame=%3 %4x%5 mode=%6 border=%7 shadow=%8 adjust=%9 mean=%10 [%11,%12]\n")
-               .arg(s.asCharacter).arg(s.inBody).arg(s.frame).arg(s.widthPt).arg(s.heightPt).arg(s.colorMode)
-               .arg(s.borderMm100).arg(s.shadow).arg(s.paraAdjust).arg(s.mean).arg(s.darkest).arg(s.lightest)
-               .toStdString();
+    out +=
+        QStringLiteral("pic char=%1 body=%2 frame=%3 %4x%5 mode=%6 border=%7 shadow=%8 adjust=%9 mean=%10 [%11,%12]\n")
+            .arg(s.asCharacter)
+            .arg(s.inBody)
+            .arg(s.frame)
+            .arg(s.widthPt)
+            .arg(s.heightPt)
+            .arg(s.colorMode)
+            .arg(s.borderMm100)
+            .arg(s.shadow)
+            .arg(s.paraAdjust)
+            .arg(s.mean)
+            .arg(s.darkest)
+            .arg(s.lightest)
+            .toStdString();
   for (const Table& t : v.tables)
-    out += QStringLiteral("table %3 rows=%4 top=%1 orient=%2\n").arg(t.topLevel).arg(t.horiOrient).arg(t.text).arg(t.rows).toStdString();
+    out += QStringLiteral("table %3 rows=%4 top=%1 orient=%2\n")
+               .arg(t.topLevel)
+               .arg(t.horiOrient)
+               .arg(t.text)
+               .arg(t.rows)
+               .toStdString();
   return out;
 }
 
@@ -307,8 +322,8 @@ double Tolerance(const QString& ext) { return ext == QLatin1String(".docx") ? 0.
 
 TEST_F(ShapeOfficeTest, WidthAndColourModeInEachFormat) {
   struct Mode {
-    int item;        // CmbPictureFormat
-    int colorMode;   // what .docx and .doc keep
+    int item;       // CmbPictureFormat
+    int colorMode;  // what .docx and .doc keep
   };
   const std::vector<Mode> modes = {{1, int(css::drawing::ColorMode_GREYS)},
                                    {2, int(css::drawing::ColorMode_MONO)},

@@ -3,6 +3,7 @@
 #include "operations/content/shape_page.h"
 
 #include "automation/environment.h"
+#include "operations/content/content_pages.h"
 #include "tests/support/fake_word.h"
 #include "tests/support/page_host_double.h"
 #include "ui/msgbox.h"
@@ -85,10 +86,14 @@ TEST_F(ShapePageTest, ControlsSitAtTheirTwipsPositionsWithTextsAndStartStates) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->geometry(), ui::RectTw(c.twips.x(), c.twips.y(), c.twips.width(), c.twips.height()));
     EXPECT_EQ(w->isEnabled(), c.enabled);
-    if (auto* l = qobject_cast<QLabel*>(w)) EXPECT_EQ(l->text(), c.text);
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+      EXPECT_EQ(l->text(), c.text);
+    }
     if (auto* b = qobject_cast<QAbstractButton*>(w)) {
       EXPECT_EQ(b->text(), c.text);
-      if (auto* box = qobject_cast<QCheckBox*>(w)) EXPECT_FALSE(box->isChecked());
+      if (auto* box = qobject_cast<QCheckBox*>(w)) {
+        EXPECT_FALSE(box->isChecked());
+      }
     }
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
       EXPECT_TRUE(e->text().isEmpty());
@@ -137,9 +142,9 @@ TEST_F(ShapePageTest, StartUpStepSixteenSelectsAutomatic) {
 TEST_F(ShapePageTest, EachBoxEnablesTheButtonItsInputAndSetsItsList) {
   struct Case {
     int box;
-    QWidget* input;       // enabled exactly while the box is ticked
-    QWidget* focusOnTick; // gets the focus when the box is ticked
-    QComboBox* list;      // set on every change
+    QWidget* input;        // enabled exactly while the box is ticked
+    QWidget* focusOnTick;  // gets the focus when the box is ticked
+    QComboBox* list;       // set on every change
     int item;
   };
   const std::vector<Case> cases = {
@@ -159,7 +164,9 @@ TEST_F(ShapePageTest, EachBoxEnablesTheButtonItsInputAndSetsItsList) {
     if (c.list) c.list->setCurrentIndex(2 - c.item);  // some other item
     Tick(c.box);
     EXPECT_TRUE(page_->CmdBatchShape->isEnabled());
-    if (c.input) EXPECT_TRUE(c.input->isEnabled());
+    if (c.input) {
+      EXPECT_TRUE(c.input->isEnabled());
+    }
     QWidget* expected = c.focusOnTick ? c.focusOnTick : page_->ChkPicture[size_t(c.box)];
     EXPECT_EQ(QApplication::focusWidget(), expected)
         << "focus: " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
@@ -169,7 +176,9 @@ TEST_F(ShapePageTest, EachBoxEnablesTheButtonItsInputAndSetsItsList) {
     }
     Tick(c.box, false);
     EXPECT_FALSE(page_->CmdBatchShape->isEnabled()) << "no box is ticked";
-    if (c.input) EXPECT_FALSE(c.input->isEnabled());
+    if (c.input) {
+      EXPECT_FALSE(c.input->isEnabled());
+    }
     if (c.list) {
       EXPECT_EQ(c.list->currentIndex(), c.item) << "unticking sets it too";
       EXPECT_TRUE(c.list->isEnabled());
@@ -265,8 +274,9 @@ TEST_F(ShapePageTest, ChecksShowTheirMessageAndMoveTheFocusAfterTheBox) {
     EXPECT_EQ(boxes_[0].text, c.message);
     EXPECT_EQ(boxes_[0].icon, ui::MsgIcon::Information);
     EXPECT_EQ(word.CreationAttempts(), attempts) << "the office is not started";
-    if (c.focus)
+    if (c.focus) {
       EXPECT_EQ(QApplication::focusWidget(), page_->findChild<QWidget*>(QString::fromLatin1(c.focus)));
+    }
     EXPECT_TRUE(page_->CmdBatchShape->isEnabled());
   }
   automation::Env() = saved;

@@ -146,7 +146,10 @@ TEST_F(ShapeRunTest, FloatingShapesGetColourAndSizeInlinePicturesEverything) {
   for (int side : {-2, -4, -1, -3})
     inlineCalls << QStringLiteral("Border%1.LineStyle=1").arg(side) << QStringLiteral("Border%1.LineWidth=8").arg(side)
                 << QStringLiteral("Border%1.Color=-16777216").arg(side);
-  inlineCalls << "Shadow=1" << "Alignment=2" << "Width=100" << "Height=66";
+  inlineCalls << "Shadow=1"
+              << "Alignment=2"
+              << "Width=100"
+              << "Height=66";
   EXPECT_EQ(After(path).inlines[0].calls, inlineCalls);
   EXPECT_TRUE(Log().isEmpty());
 }
@@ -264,8 +267,8 @@ TEST_F(ShapeRunTest, NumberBoxValues) {
     QString text;
     std::optional<int> value;
   };
-  const std::vector<Case> cases = {{"0", 0}, {"000", 0}, {"100", 100}, {"999", 999}, {"", std::nullopt},
-                                   {"1a", std::nullopt}, {"99999", std::nullopt}};
+  const std::vector<Case> cases = {{"0", 0},           {"000", 0},           {"100", 100},           {"999", 999},
+                                   {"", std::nullopt}, {"1a", std::nullopt}, {"99999", std::nullopt}};
   for (const Case& c : cases) EXPECT_EQ(content::BoxNumber(c.text), c.value) << c.text.toStdString();
 }
 
