@@ -18,7 +18,9 @@ bool FoundAfterFirst(const QString& text, const QString& word) {
 }
 }  // namespace
 
-bool IsKingsoftServer(const QString& startupPath, const QString& path) {
+bool IsKingsoftServer(const QString& serverName, const QString& startupPath, const QString& path) {
+  // LibreOffice is never WPS, whatever folders its program and profile are in.
+  if (serverName.startsWith(QLatin1String("LibreOffice"))) return false;
   return FoundAfterFirst(startupPath, QStringLiteral("KingSoft")) || FoundAfterFirst(path, QStringLiteral("Kingsoft"));
 }
 
@@ -60,7 +62,9 @@ LogSettings LoadLogSettings(const QString& programFolder) {
 ProbeFlags ReadProbeFlags(automation::WordApplication& probe) {
   ProbeFlags f;
   automation::ErrorTrap trap;
-  trap.Try([&] { f.isWps = IsKingsoftServer(probe.StartupPath(), probe.Path()); });
+  QString name;
+  trap.Try([&] { name = probe.Name(); });
+  trap.Try([&] { f.isWps = IsKingsoftServer(name, probe.StartupPath(), probe.Path()); });
   trap.Try([&] { f.version = probe.Version(); });
   f.isDocxSupported = VersionSupportsDocx(f.version);
   return f;

@@ -8,10 +8,10 @@
 
 namespace app {
 
-// "KingSoft" in the start-up path or "Kingsoft" in the program path, any
-// letter case; only the first occurrence counts and it must not begin at the
-// very first character.
-bool IsKingsoftServer(const QString& startupPath, const QString& path);
+// A server naming itself LibreOffice is not WPS. Any other: "KingSoft" in
+// the start-up path or "Kingsoft" in the program path, any letter case; only
+// the first occurrence counts and it must not begin at the very first character.
+bool IsKingsoftServer(const QString& serverName, const QString& startupPath, const QString& path);
 // The version text rounded to a whole number (a half to the even one) is 12
 // or more; a text that is no number gives false.
 bool VersionSupportsDocx(const QString& version);

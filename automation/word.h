@@ -205,6 +205,10 @@ class WordApplication {
   // bound the time one document may take.
   virtual bool IsAlive() = 0;
   virtual void SetWatchdogSeconds(int seconds) = 0;  // 0 turns it off
+
+  // --- start-up probe ---
+  // What the server is (Word's Application.Name); empty when it does not say.
+  virtual QString Name() { return QString(); }
 };
 
 // Creates "Word.Application"; throws WordError when no server can be started.

@@ -317,6 +317,11 @@ bool LoApplication::IsAlive() {
   return true;
 }
 
+void LoApplication::RequireLive() {
+  IsAlive();  // notices a process that died unseen
+  state_->Require();
+}
+
 void LoApplication::SetWatchdogSeconds(int seconds) { state_->watchdogSeconds = seconds < 0 ? 0 : seconds; }
 
 void LoApplication::NoteDeath() {

@@ -8,6 +8,7 @@
 #include <com/sun/star/frame/XDesktop2.hpp>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -48,13 +49,20 @@ class OfficeState {
 
 class LoOptions : public WordOptions {
  public:
-  void Set(WordOption option, bool value) override { values_[option] = value; }
+  // require throws when the office can no longer be used.
+  explicit LoOptions(std::function<void()> require) : require_(std::move(require)) {}
+  void Set(WordOption option, bool value) override {
+    require_();
+    values_[option] = value;
+  }
   bool Get(WordOption option) override {
+    require_();
     auto it = values_.find(option);
     return it == values_.end() ? true : it->second;
   }
 
  private:
+  std::function<void()> require_;
   std::map<WordOption, bool> values_;
 };
 
@@ -75,18 +83,48 @@ class LoApplication : public WordApplication {
   LoApplication();  // starts the office; throws WordError(kErrCannotCreate)
   ~LoApplication() override;
 
-  QString Version() override { return QStringLiteral("12.0"); }
-  QString Path() override { return programDir_; }
-  QString StartupPath() override { return dir_ ? dir_->ProfileDir() : QString(); }
-  WordOptions& Options() override { return options_; }
-  void SetDisplayAlerts(int value) override { displayAlerts_ = value; }
-  void SetScreenUpdating(bool value) override { screenUpdating_ = value; }
-  void SetAutomationSecurity(int value) override { automationSecurity_ = value; }
-  void SetVisible(bool value) override { visible_ = value; }
+  // Like Word's, every member fails once the instance has quit or its
+  // process has died (Quit itself and IsAlive excepted: they clean up).
+  QString Version() override {
+    RequireLive();
+    return QStringLiteral("12.0");
+  }
+  QString Path() override {
+    RequireLive();
+    return programDir_;
+  }
+  QString StartupPath() override {
+    RequireLive();
+    return dir_ ? dir_->ProfileDir() : QString();
+  }
+  WordOptions& Options() override {
+    RequireLive();
+    return options_;
+  }
+  void SetDisplayAlerts(int value) override {
+    RequireLive();
+    displayAlerts_ = value;
+  }
+  void SetScreenUpdating(bool value) override {
+    RequireLive();
+    screenUpdating_ = value;
+  }
+  void SetAutomationSecurity(int value) override {
+    RequireLive();
+    automationSecurity_ = value;
+  }
+  void SetVisible(bool value) override {
+    RequireLive();
+    visible_ = value;
+  }
   WordDocuments& Documents() override { return documents_; }
   void Quit() override;
   bool IsAlive() override;
   void SetWatchdogSeconds(int seconds) override;
+  QString Name() override {
+    RequireLive();
+    return QStringLiteral("LibreOffice");
+  }
 
   int DisplayAlerts() const { return displayAlerts_; }
   bool ScreenUpdating() const { return screenUpdating_; }
@@ -105,6 +143,8 @@ class LoApplication : public WordApplication {
   // The office died: make sure it is gone and clean up after it.
   void NoteDeath();
   InstanceDir* Instance() { return dir_.get(); }
+  // Throws kErrOfficeGone once quit or dead.
+  void RequireLive();
 
  private:
   void Start();
@@ -119,7 +159,7 @@ class LoApplication : public WordApplication {
   css::uno::Reference<css::frame::XDesktop2> desktop_;
   css::uno::Reference<css::lang::XComponent> bridge_;
   css::uno::Reference<css::lang::XEventListener> bridgeListener_;
-  LoOptions options_;
+  LoOptions options_{[this] { RequireLive(); }};
   LoDocuments documents_{*this};
   int displayAlerts_ = -1;
   bool screenUpdating_ = true;

@@ -66,8 +66,10 @@ bool RestoreIndex(QComboBox* box, const QString& key, const QString& defaultValu
   return true;
 }
 
-int ReadNumber(const QString& section, const QString& key, const QString& defaultValue) {
-  return settings::ToInteger(settings::GetSetting(section, key, defaultValue)).value_or(-1);
+// The stored number exactly as written, not rounded: "3.4" is no 3.
+bool StoredIs(const QString& section, const QString& key, const QString& defaultValue, double value) {
+  const auto n = settings::ToNumber(settings::GetSetting(section, key, defaultValue));
+  return n && *n == value;
 }
 
 }  // namespace
@@ -193,18 +195,13 @@ void RenamePage::RestoreInsertDelete() {
 }
 
 void RenamePage::RestoreRenameType() {
-  switch (ReadNumber(kRename, QStringLiteral("Cmd"), QStringLiteral("1"))) {
-    case 3:
-      Select(Option3_);
-      break;
-    case 4:
-      Select(Option4_);
-      break;
-    default:
-      Select(Option1_);
-      break;
-  }
-  Select(ReadNumber(kRename, QStringLiteral("Cmd3"), QStringLiteral("0")) == 1 ? OptInsert_ : OptDelete_);
+  if (StoredIs(kRename, QStringLiteral("Cmd"), QStringLiteral("1"), 3))
+    Select(Option3_);
+  else if (StoredIs(kRename, QStringLiteral("Cmd"), QStringLiteral("1"), 4))
+    Select(Option4_);
+  else
+    Select(Option1_);
+  Select(StoredIs(kRename, QStringLiteral("Cmd3"), QStringLiteral("0"), 1) ? OptInsert_ : OptDelete_);
 }
 
 void RenamePage::RestoreSettings() {

@@ -13,6 +13,7 @@ struct ProbeScript {
   QString version = QStringLiteral("16.0");
   QString path = QStringLiteral("/usr/lib/libreoffice/program");
   QString startupPath = QStringLiteral("/home/user/.config/startup");
+  QString name;  // what the server says it is; empty: it does not say
   bool failVersion = false;
   bool failPath = false;
   bool failStartupPath = false;
@@ -44,6 +45,7 @@ class ProbeWord : public automation::WordApplication {
   }
   bool IsAlive() override { return true; }
   void SetWatchdogSeconds(int) override {}
+  QString Name() override { return s_.name; }
 
  private:
   static automation::WordError Fail() {

@@ -23,8 +23,24 @@ TEST(Probe, KingsoftCountsFromTheSecondCharacterInAnyCase) {
       {"/usr/lib/libreoffice/program", "/usr/lib/libreoffice/program", false},
       {"/opt/King soft", "/opt/Kings", false},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(app::IsKingsoftServer(c.startupPath, c.path), c.wps) << c.startupPath << " | " << c.path;
+  for (const Case& c : cases) {
+    EXPECT_EQ(app::IsKingsoftServer(QString(), c.startupPath, c.path), c.wps) << c.startupPath << " | " << c.path;
+    // LibreOffice is not WPS, whatever folders it sits in.
+    EXPECT_FALSE(app::IsKingsoftServer(QStringLiteral("LibreOffice"), c.startupPath, c.path));
+  }
+}
+
+// The probe asks the server what it is: a LibreOffice under a "kingsoft"
+// folder (its program folder or our temporary profile) stays out of WPS mode.
+TEST(Probe, LibreOfficeUnderKingsoftFoldersIsNotWps) {
+  apptest::ProbeScript s;
+  s.name = QStringLiteral("LibreOffice");
+  s.path = QStringLiteral("/opt/Kingsoft/libreoffice/program");
+  s.startupPath = QStringLiteral("/tmp/kingsoft/pelmaron-i1/profile");
+  apptest::ProbeWord probe(s);
+  EXPECT_FALSE(app::ReadProbeFlags(probe).isWps);
+  s.name.clear();
+  EXPECT_TRUE(app::ReadProbeFlags(probe).isWps);
 }
 
 TEST(Probe, DocxFromTheRoundedVersion) {

@@ -75,6 +75,7 @@ const QByteArray kOleMagic("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
 TEST(OfficeApplication, AnswersLikeWord) {
   auto& word = SharedOffice();
   EXPECT_EQ(word.Version(), QStringLiteral("12.0"));
+  EXPECT_EQ(word.Name(), QStringLiteral("LibreOffice"));  // the probe's WPS test asks this, not the paths
   EXPECT_TRUE(QFileInfo(word.Path() + QStringLiteral("/soffice.bin")).exists()) << word.Path().toStdString();
   EXPECT_TRUE(QFileInfo(word.StartupPath()).isDir());
   EXPECT_FALSE(word.Path().contains(QLatin1String("kingsoft"), Qt::CaseInsensitive));

@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
@@ -33,6 +36,24 @@ long ErrorOf(F&& f) {
     return e.Number();
   }
   return 0;
+}
+
+// Every member of the instance but Quit and IsAlive fails with "office gone".
+void ExpectEveryMemberGone(WordApplication& w) {
+  const std::pair<const char*, std::function<void()>> members[] = {
+      {"Version", [&] { w.Version(); }},
+      {"Path", [&] { w.Path(); }},
+      {"StartupPath", [&] { w.StartupPath(); }},
+      {"Name", [&] { w.Name(); }},
+      {"Options", [&] { w.Options(); }},
+      {"Options.Set", [&] { w.Options().Set(WordOption::SaveNormalPrompt, false); }},
+      {"DisplayAlerts", [&] { w.SetDisplayAlerts(0); }},
+      {"ScreenUpdating", [&] { w.SetScreenUpdating(false); }},
+      {"AutomationSecurity", [&] { w.SetAutomationSecurity(3); }},
+      {"Visible", [&] { w.SetVisible(false); }},
+      {"Documents.Add", [&] { w.Documents().Add(); }},
+  };
+  for (const auto& [name, call] : members) EXPECT_EQ(ErrorOf(call), kErrOfficeGone) << name;
 }
 
 pid_t OfficePid(WordApplication& w) { return dynamic_cast<lo::LoApplication&>(w).OfficePid(); }
@@ -94,7 +115,7 @@ TEST(OfficeLifecycle, QuitLeavesNoProcessNoProfile) {
     if (quit) {
       word->Quit();
       EXPECT_FALSE(word->IsAlive());
-      EXPECT_EQ(ErrorOf([&] { word->Documents().Add(); }), kErrOfficeGone);
+      ExpectEveryMemberGone(*word);
       EXPECT_EQ(ErrorOf([&] { Open(*word, CorpusFile("rtf/tika-testComment.rtf")); }), kErrOfficeGone);
       word->Quit();  // twice is harmless
     }
@@ -194,6 +215,7 @@ TEST(OfficeLifecycle, KilledOfficeFailsCleanly) {
 
   const pid_t pid = OfficePid(*word);
   const QString pipe = lo::PipeSocketPath(dynamic_cast<lo::LoApplication&>(*word).Instance()->PipeName());
+  const QString profile = word->StartupPath();
   ::kill(pid, SIGKILL);
   ASSERT_TRUE(Eventually([&] { return !lo::ProcessRunning(pid); }));
 
@@ -208,7 +230,7 @@ TEST(OfficeLifecycle, KilledOfficeFailsCleanly) {
   EXPECT_TRUE(QFile::exists(lo::LockFileFor(foreignDoc)));
   EXPECT_EQ(ReadBytes(path), before);
   EXPECT_FALSE(QFile::exists(tmp.File("x.doc")));
-  const QString profile = word->StartupPath();
+  ExpectEveryMemberGone(*word);
   EXPECT_EQ(ErrorOf([&] { word->Quit(); }), 0);
   EXPECT_FALSE(QFileInfo::exists(profile));
   EXPECT_FALSE(QFileInfo::exists(pipe));

@@ -310,6 +310,10 @@ TEST_F(RenameSettingsTest, Restore) {
        true},
       {"case mode with both boxes kept", {{"Rename/Cmd", "4"}}, 0, 0, 0, "", "0", 4, false, false},
       {"Cmd 7", {{"Rename/Cmd", "7"}, {"Rename/Cmd3", "1"}}, 0, 0, 0, "", "0", 1, true, true},
+      // Not exactly the numbers: no rounding to them.
+      {"Cmd 3.4", {{"Rename/Cmd", "3.4"}, {"Rename/Cmd3", "0.6"}}, 0, 0, 0, "", "0", 1, false, true},
+      {"Cmd 3.6", {{"Rename/Cmd", "3.6"}, {"Rename/Cmd3", "1.4"}}, 0, 0, 0, "", "0", 1, false, true},
+      {"Cmd 3.0", {{"Rename/Cmd", "3.0"}, {"Rename/Cmd3", " 1 "}}, 0, 0, 0, "", "0", 3, true, true},
       {"odd values leave the controls",
        {{"Param/CmbRenameReplace", "5"},
         {"Param/CmbRenameInsertPos", "x"},
