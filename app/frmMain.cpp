@@ -179,7 +179,13 @@ void frmMain::BuildToolbar() {
   }
   for (const ButtonDef& b : buttons_) {
     QWidget* w = Toolbar1_->widgetForAction(b.action ? b.action : b.separator);
-    if (w && b.action) w->setObjectName(b.key);
+    if (w && b.action) {
+      w->setObjectName(b.key);
+      // Screen readers and automation find a button by its caption even
+      // while captions are off.
+      w->setAccessibleName(b.tag);
+      w->setAccessibleDescription(b.tip);
+    }
   }
   Toolbar1_->installEventFilter(this);
   TrackMouse(Toolbar1_);

@@ -4,6 +4,7 @@
 #include "ui/twips.h"
 #include "window_fixture.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QFile>
 #include <QGroupBox>
@@ -223,6 +224,35 @@ TEST_F(WindowTest, ToolbarTabsFramesAndStatusBarCarryTheirTexts) {
 
   w.SetProgress(QStringLiteral("处理第1个文档：/d/a.doc"));
   EXPECT_EQ(w.Panel(1)->text(), QStringLiteral("处理第1个文档：/d/a.doc"));
+}
+
+// Assistive technology reads every toolbar button by its caption and hint,
+// with captions off and on, can press it, and reads the status bar panels.
+TEST_F(WindowTest, ToolbarAndStatusBarAreReadableThroughAccessibility) {
+  app::frmMain& w = Load();
+  for (bool captions : {false, true}) {
+    if (captions) w.MenuItem("mnuCaption")->trigger();
+    for (const QString& key : w.ButtonKeys()) {
+      if (key.isEmpty() || key == QLatin1String("RemoveAll")) continue;  // RemoveAll is the hidden drop-down twin
+      QToolButton* button = w.ButtonWidget(key);
+      ASSERT_NE(button, nullptr) << key.toStdString();
+      QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button);
+      ASSERT_NE(a, nullptr) << key.toStdString();
+      EXPECT_EQ(a->text(QAccessible::Name), w.ButtonTag(key)) << key.toStdString();
+      EXPECT_FALSE(a->text(QAccessible::Name).isEmpty()) << key.toStdString();
+      EXPECT_EQ(a->text(QAccessible::Description), w.Button(key)->toolTip()) << key.toStdString();
+    }
+  }
+  QAccessibleInterface* replace = QAccessible::queryAccessibleInterface(w.ButtonWidget("StrReplace"));
+  ASSERT_NE(replace->actionInterface(), nullptr);
+  replace->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(w.Button("StrReplace")->isChecked());
+
+  w.SetProgress(QStringLiteral("处理第1个文档：/d/a.doc"));
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(w.Panel(1))->text(QAccessible::Name),
+            QStringLiteral("处理第1个文档：/d/a.doc"));
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(w.Panel(2))->text(QAccessible::Name), w.Panel(2)->text());
 }
 
 TEST_F(WindowTest, MenuBarCaptionsAndNames) {
