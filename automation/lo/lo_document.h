@@ -106,7 +106,6 @@ class LoDocument : public WordDocument {
   std::shared_ptr<WordPageSetup> PageSetup() override;
   void PrintOut(const PrintOutArgs& args) override;
   bool KeepsPageSetup() override;
-  const QString& FilterName() const { return filterName_; }
 
   // --- merging and inserting ---
 
@@ -123,8 +122,6 @@ class LoDocument : public WordDocument {
   std::vector<std::shared_ptr<WordPicture>> ShapePictures() override;
   std::vector<std::shared_ptr<WordInlineShape>> InlineShapes() override;
   std::shared_ptr<WordTables> MainTextTables() override;
-  // The office filter the document was loaded with (or last saved as).
-  const QString& FilterName() const { return filterName_; }
 
   // --- passwords ---
 
@@ -133,6 +130,8 @@ class LoDocument : public WordDocument {
   css::uno::Reference<css::lang::XComponent> Component() const;
   css::uno::Reference<css::uno::XComponentContext> Context() const;
   const QString& Path() const { return path_; }
+  // The office filter the document was loaded with (or last saved as).
+  const QString& FilterName() const { return filterName_; }
   // Another program holds the file (its lock file is not ours): as in Word,
   // it opens but cannot be saved in place.
   void MarkInUse() { inUse_ = true; }
