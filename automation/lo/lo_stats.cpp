@@ -13,10 +13,13 @@
 // Like Word's built-in statistics, the numbers are those of the last
 // Repaginate: they are gathered once per document and pagination.
 #include "automation/lo/lo_document.h"
+#include "automation/lo/lo_uno.h"
 
 #include <com/sun/star/beans/XMultiPropertySet.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/NoSuchElementException.hpp>
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/frame/XController.hpp>
@@ -35,6 +38,8 @@
 #include <com/sun/star/util/XModifyListener.hpp>
 #include <cppuhelper/implbase1.hxx>
 #include <rtl/ref.hxx>
+
+#include <QStringList>
 
 #include <algorithm>
 #include <array>
@@ -133,7 +138,7 @@ struct StatsCache {
   std::optional<Counts> headerFooter;
   Reference<css::beans::XPropertySet> controller;
   std::optional<QString> body;
-  Reference<css::container::XIndexAccess> tables;
+  std::optional<std::vector<Reference<css::text::XTextTable>>> tables;
 };
 StatsCache& Cache() {
   // Never destroyed: releasing a proxy after the UNO runtime is gone at exit
@@ -191,14 +196,65 @@ int ControllerCount(const Reference<css::lang::XComponent>& component, const cha
   return n;
 }
 
-Reference<css::container::XIndexAccess> Tables(const Reference<css::lang::XComponent>& component) {
-  StatsCache* cache = CacheFor(component);
-  if (cache && cache->tables.is()) return cache->tables;
-  Reference<css::text::XTextTablesSupplier> supplier(component, UNO_QUERY);
-  if (!supplier.is()) throw WordError(kErrGeneric, QStringLiteral("This is not a text document."));
-  Reference<css::container::XIndexAccess> tables(supplier->getTextTables(), UNO_QUERY_THROW);
-  if (cache) cache->tables = tables;
-  return tables;
+// The tables of an enumerated text, in order, with the tables nested in
+// their cells after each.
+void CollectTables(const Reference<css::container::XEnumerationAccess>& text,
+                   std::vector<Reference<css::text::XTextTable>>& out, int depth) {
+  if (!text.is() || depth > 16) return;
+  Reference<css::container::XEnumeration> e = text->createEnumeration();
+  while (e->hasMoreElements()) {
+    Reference<css::text::XTextTable> table(e->nextElement(), UNO_QUERY);
+    if (!table.is()) continue;
+    out.push_back(table);
+    for (const OUString& name : table->getCellNames())
+      CollectTables(Reference<css::container::XEnumerationAccess>(table->getCellByName(name), UNO_QUERY), out,
+                    depth + 1);
+  }
+}
+
+// The main text's tables, nested ones included; those of headers, footers
+// and text boxes are not part of it (Writer's list of all tables has them).
+std::vector<Reference<css::text::XTextTable>> Tables(const Reference<css::lang::XComponent>& component) {
+  return Cached(CacheFor(component), &StatsCache::tables, [&] {
+    Reference<css::text::XTextTablesSupplier> supplier(component, UNO_QUERY);
+    if (!supplier.is()) throw WordError(kErrGeneric, QStringLiteral("This is not a text document."));
+    std::vector<Reference<css::text::XTextTable>> tables;
+    if (!supplier->getTextTables()->hasElements()) return tables;  // no walk through the body
+    CollectTables(Reference<css::container::XEnumerationAccess>(BodyText(component), UNO_QUERY), tables, 0);
+    return tables;
+  });
+}
+
+QString WholeText(const Reference<css::text::XText>& text, int depth = 0);
+
+// A table's cell texts, cell by cell, each cell's paragraphs ending in LF.
+QString TableText(const Reference<css::text::XTextTable>& table, int depth) {
+  QStringList cells;
+  for (const OUString& name : table->getCellNames()) {
+    Reference<css::text::XText> cell(table->getCellByName(name), UNO_QUERY);
+    if (cell.is()) cells << WholeText(cell, depth + 1);
+  }
+  return cells.join(QLatin1Char('\n'));
+}
+
+// A text's whole string, its tables included (getString leaves out a table
+// that begins the text): paragraphs and cell paragraphs end in LF.
+QString WholeText(const Reference<css::text::XText>& text, int depth) {
+  Reference<css::container::XEnumerationAccess> access(text, UNO_QUERY);
+  if (!access.is() || depth > 16) return FromOU(text->getString());
+  QStringList parts;
+  Reference<css::container::XEnumeration> e = access->createEnumeration();
+  while (e->hasMoreElements()) {
+    const Any element = e->nextElement();
+    Reference<css::text::XTextTable> table(element, UNO_QUERY);
+    if (table.is()) {
+      parts << TableText(table, depth);
+      continue;
+    }
+    Reference<css::text::XTextRange> paragraph(element, UNO_QUERY);
+    if (paragraph.is()) parts << FromOU(paragraph->getString());
+  }
+  return parts.join(QLatin1Char('\n'));
 }
 
 Reference<css::text::XText> Body(const Reference<css::lang::XComponent>& component) {
@@ -289,7 +345,7 @@ void LookAt(const Reference<css::container::XNameAccess>& pageStyles, const OUSt
   auto text = [&](const char* prop) -> QString {
     Reference<css::text::XText> t = TextProp(props, prop);
     if (!t.is()) return QString();
-    const QString s = FromOU(t->getString());
+    const QString s = WholeText(t);
     if (inUse && std::find(seen.begin(), seen.end(), t) == seen.end()) {
       seen.push_back(t);
       for (QStringView para : QStringView(s).split(QLatin1Char('\n')))
@@ -354,7 +410,22 @@ std::pair<int, int> MainTextCounts(const QString& text) {
 
 // The whole main text, tables included, paragraphs ending in LF.
 QString BodyString(const Reference<css::lang::XComponent>& component) {
-  return Cached(CacheFor(component), &StatsCache::body, [&] { return FromOU(Body(component)->getString()); });
+  return Cached(CacheFor(component), &StatsCache::body, [&] {
+    const Reference<css::text::XText> body = Body(component);
+    // getString starts after the tables that begin the text: those come first.
+    QStringList leading;
+    Reference<css::container::XEnumerationAccess> access(body, UNO_QUERY);
+    if (access.is()) {
+      Reference<css::container::XEnumeration> e = access->createEnumeration();
+      while (e->hasMoreElements()) {
+        Reference<css::text::XTextTable> table(e->nextElement(), UNO_QUERY);
+        if (!table.is()) break;
+        leading << TableText(table, 0);
+      }
+    }
+    const QString rest = FromOU(body->getString());
+    return leading.isEmpty() ? rest : leading.join(QLatin1Char('\n')) + QLatin1Char('\n') + rest;
+  });
 }
 
 void LoDocument::Repaginate() {
@@ -398,15 +469,15 @@ QString LoDocument::ContentText() {
 }
 
 int LoDocument::TablesCount() {
-  return Uno([&] { return static_cast<int>(Tables(Component())->getCount()); });
+  return Uno([&] { return static_cast<int>(Tables(Component()).size()); });
 }
 
 std::vector<QString> LoDocument::TableCellTexts(int table) {
   return Uno([&] {
-    auto tables = Tables(Component());
-    if (table < 1 || table > tables->getCount())
+    const auto tables = Tables(Component());
+    if (table < 1 || table > static_cast<int>(tables.size()))
       throw WordError(kErrBadArgument, QStringLiteral("The requested member of the collection does not exist."));
-    Reference<css::text::XTextTable> t(tables->getByIndex(table - 1), UNO_QUERY_THROW);
+    const Reference<css::text::XTextTable>& t = tables[size_t(table - 1)];
     // A Word cell's Range.Text ends with its end-of-cell mark, CR BEL.
     const QString mark = QStringLiteral("\r\a");
     std::vector<QString> cells;

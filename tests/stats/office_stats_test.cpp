@@ -70,6 +70,45 @@ TEST(OfficeStats, CountsAndTextAsWordGivesThem) {
   }
 }
 
+// Only the main text's tables are read, nested ones included: not those of
+// the header, the footer or a text box (tests/fixtures/stats/
+// make_table_fixtures.py). A table that begins the body or the header is
+// part of its text.
+TEST(OfficeStats, TablesOfTheMainTextOnlyAndHeaderTablesInTheHeaderText) {
+  struct Case {
+    const char* file;
+    int tables;
+    int chinese, english;
+  } cases[] = {
+      // Body: 首表 正文 外 内 (6) and Lead Body text Outer Inner end (6); tables:
+      // 首表, 外内 (the outer cell holds the nested text), 内 (5; Lead, Outer
+      // Inner, Inner: 4); header 表头页眉 (4) and HdrCell Head, a word a letter (11).
+      {"tables_hf.docx", 3, 15, 21},
+      // Body: 主文 and Main end; the text box's table is not the main text's.
+      {"tables_box.docx", 0, 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    auto doc = Open(Fixture(QString::fromLatin1(c.file)));
+    ASSERT_TRUE(doc);
+    for (bool repaginated : {false, true}) {
+      if (repaginated) doc->Repaginate();
+      EXPECT_EQ(doc->TablesCount(), c.tables);
+      const QString text = stats::ExtractAllText(*doc);
+      EXPECT_EQ(stats::CountChineseCharacters(text), c.chinese) << text.toStdString();
+      EXPECT_EQ(stats::CountEnglishWords(text), c.english) << text.toStdString();
+      for (const char* never : {"Foot", "脚", "Boxed", "框"}) EXPECT_FALSE(text.contains(QString::fromUtf8(never))) << never;
+    }
+    doc->Close(false);
+  }
+  auto doc = Open(Fixture(QStringLiteral("tables_hf.docx")));
+  EXPECT_TRUE(doc->ContentText().startsWith(QStringLiteral("Lead 首表"))) << doc->ContentText().toStdString();
+  EXPECT_EQ(doc->TableCellTexts(1), std::vector<QString>{QStringLiteral("Lead 首表\r\x07")});
+  EXPECT_EQ(doc->TableCellTexts(3), std::vector<QString>{QStringLiteral("Inner 内\r\x07")});
+  EXPECT_EQ(doc->FirstSectionHeaderText(1), QStringLiteral("HdrCell 表头\rHead 页眉"));
+  doc->Close(false);
+}
+
 TEST(OfficeStats, TextPiecesOfTheMixedDocument) {
   for (const char* file : {"mixed.docx", "mixed.doc", "mixed.rtf"}) {
     SCOPED_TRACE(file);
