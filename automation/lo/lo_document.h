@@ -106,6 +106,9 @@ class LoDocument : public WordDocument {
   std::shared_ptr<WordPageSetup> PageSetup() override;
   void PrintOut(const PrintOutArgs& args) override;
   bool KeepsPageSetup() override;
+  // The page styles in use, found once: setting margins or the orientation
+  // does not change which styles the pages use.
+  std::vector<css::uno::Reference<css::beans::XPropertySet>> pageStylesInUse;
 
   // --- merging and inserting ---
 

@@ -13,6 +13,7 @@
 #include "automation/lo/lo_document.h"
 #include "automation/word_pagesetup.h"
 
+#include <com/sun/star/beans/XMultiPropertySet.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/style/XStyle.hpp>
@@ -52,55 +53,70 @@ void Set(const Props& p, const char* name, const T& v) {
 
 enum class Side { Top, Bottom, Left, Right };
 
-// Word's margin of one side of a style, in 1/100 mm.
-int WordMargin(const Props& s, Side side) {
-  switch (side) {
-    case Side::Top:
-      return Get<sal_Int32>(s, "TopMargin") + (Get<bool>(s, "HeaderIsOn") ? Get<sal_Int32>(s, "HeaderHeight") : 0);
-    case Side::Bottom:
-      return Get<sal_Int32>(s, "BottomMargin") + (Get<bool>(s, "FooterIsOn") ? Get<sal_Int32>(s, "FooterHeight") : 0);
-    case Side::Left:
-      return Get<sal_Int32>(s, "LeftMargin");
-    case Side::Right:
-      return Get<sal_Int32>(s, "RightMargin");
-  }
-  return 0;
-}
+// What a margin or orientation change looks at, read in one round trip.
+struct StyleState {
+  int bottom = 0, footerHeight = 0;
+  bool footerOn = false;
+  int headerHeight = 0;
+  bool headerOn = false;
+  int height = 0;
+  bool landscape = false;
+  int left = 0, right = 0, top = 0, width = 0;
 
-struct Geometry {
-  int width, height, top, bottom, left, right;
-  bool BodyFits() const { return width - left - right >= kMinBody && height - top - bottom >= kMinBody; }
+  // Word's margin of one side, in 1/100 mm.
+  int WordMargin(Side side) const {
+    switch (side) {
+      case Side::Top: return top + (headerOn ? headerHeight : 0);
+      case Side::Bottom: return bottom + (footerOn ? footerHeight : 0);
+      case Side::Left: return left;
+      case Side::Right: return right;
+    }
+    return 0;
+  }
+  bool BodyFits(int w, int h, int t, int b, int l, int r) const {
+    return w - l - r >= kMinBody && h - t - b >= kMinBody;
+  }
 };
 
-Geometry GeometryOf(const Props& s) {
-  return {Get<sal_Int32>(s, "Width"),  Get<sal_Int32>(s, "Height"), WordMargin(s, Side::Top),
-          WordMargin(s, Side::Bottom), WordMargin(s, Side::Left),   WordMargin(s, Side::Right)};
+StyleState ReadState(const Props& s) {
+  // In the sorted order a multi-property read wants.
+  static const char* const names[] = {"BottomMargin", "FooterHeight", "FooterIsOn", "HeaderHeight",
+                                      "HeaderIsOn",   "Height",       "IsLandscape", "LeftMargin",
+                                      "RightMargin",  "TopMargin",    "Width"};
+  css::uno::Sequence<OUString> seq(11);
+  for (int i = 0; i < 11; ++i) seq.getArray()[i] = Ascii(names[i]);
+  Reference<css::beans::XMultiPropertySet> multi(s, UNO_QUERY_THROW);
+  const css::uno::Sequence<css::uno::Any> v = multi->getPropertyValues(seq);
+  StyleState st;
+  v[0] >>= st.bottom;
+  v[1] >>= st.footerHeight;
+  v[2] >>= st.footerOn;
+  v[3] >>= st.headerHeight;
+  v[4] >>= st.headerOn;
+  v[5] >>= st.height;
+  v[6] >>= st.landscape;
+  v[7] >>= st.left;
+  v[8] >>= st.right;
+  v[9] >>= st.top;
+  v[10] >>= st.width;
+  return st;
 }
 
-void SetWordMargin(const Props& s, Side side, int m) {
-  auto vertical = [&](const char* margin, const char* isOn, const char* height) {
-    if (!Get<bool>(s, isOn)) {
+void SetWordMargin(const Props& s, const StyleState& st, Side side, int m) {
+  auto vertical = [&](const char* margin, const char* height, bool on, int distance) {
+    if (!on) {
       Set(s, margin, sal_Int32(m));
       return;
     }
-    int distance = Get<sal_Int32>(s, margin);
     if (m - distance < kMinHeaderHeight) distance = std::max(0, m - kMinHeaderHeight);
     Set(s, margin, sal_Int32(distance));
     Set(s, height, sal_Int32(m - distance));
   };
   switch (side) {
-    case Side::Top:
-      vertical("TopMargin", "HeaderIsOn", "HeaderHeight");
-      break;
-    case Side::Bottom:
-      vertical("BottomMargin", "FooterIsOn", "FooterHeight");
-      break;
-    case Side::Left:
-      Set(s, "LeftMargin", sal_Int32(m));
-      break;
-    case Side::Right:
-      Set(s, "RightMargin", sal_Int32(m));
-      break;
+    case Side::Top: vertical("TopMargin", "HeaderHeight", st.headerOn, st.top); break;
+    case Side::Bottom: vertical("BottomMargin", "FooterHeight", st.footerOn, st.bottom); break;
+    case Side::Left: Set(s, "LeftMargin", sal_Int32(m)); break;
+    case Side::Right: Set(s, "RightMargin", sal_Int32(m)); break;
   }
 }
 
@@ -118,13 +134,13 @@ class LoPageSetup final : public WordPageSetup {
   void SetRightMargin(float points) override { SetMargin(Side::Right, points); }
 
   float PageWidth() override {
-    return Uno([&] { return ToPoints(Get<sal_Int32>(FirstStyle(), "Width")); });
+    return Uno([&] { return ToPoints(ReadState(FirstStyle()).width); });
   }
   float PageHeight() override {
-    return Uno([&] { return ToPoints(Get<sal_Int32>(FirstStyle(), "Height")); });
+    return Uno([&] { return ToPoints(ReadState(FirstStyle()).height); });
   }
   int Orientation() override {
-    return Uno([&] { return Get<bool>(FirstStyle(), "IsLandscape") ? wdOrientLandscape : wdOrientPortrait; });
+    return Uno([&] { return ReadState(FirstStyle()).landscape ? wdOrientLandscape : wdOrientPortrait; });
   }
 
   void SetOrientation(int orientation) override {
@@ -132,21 +148,23 @@ class LoPageSetup final : public WordPageSetup {
       throw WordError(kErrBadArgument, QStringLiteral("The orientation %1 is not valid.").arg(orientation));
     const bool landscape = orientation == wdOrientLandscape;
     Uno([&] {
-      const auto styles = StylesInUse();
+      const auto& styles = StylesInUse();
+      std::vector<StyleState> states;
       for (const Props& s : styles) {
-        if (Get<bool>(s, "IsLandscape") == landscape) continue;  // a swap would turn it back
-        Geometry g = GeometryOf(s);
-        const int longer = std::max(g.width, g.height), shorter = std::min(g.width, g.height);
-        g.width = landscape ? longer : shorter;
-        g.height = landscape ? shorter : longer;
-        if (!g.BodyFits()) Refuse();
+        const StyleState st = ReadState(s);
+        states.push_back(st);
+        if (st.landscape == landscape) continue;  // a swap would turn it back
+        const int longer = std::max(st.width, st.height), shorter = std::min(st.width, st.height);
+        const int w = landscape ? longer : shorter, h = landscape ? shorter : longer;
+        if (!st.BodyFits(w, h, st.WordMargin(Side::Top), st.WordMargin(Side::Bottom), st.left, st.right)) Refuse();
       }
-      for (const Props& s : styles) {
-        if (Get<bool>(s, "IsLandscape") == landscape) continue;
-        const int w = Get<sal_Int32>(s, "Width"), h = Get<sal_Int32>(s, "Height");
-        Set(s, "IsLandscape", landscape);
-        Set(s, "Width", sal_Int32(landscape ? std::max(w, h) : std::min(w, h)));
-        Set(s, "Height", sal_Int32(landscape ? std::min(w, h) : std::max(w, h)));
+      for (size_t i = 0; i < styles.size(); ++i) {
+        const StyleState& st = states[i];
+        if (st.landscape == landscape) continue;
+        const int longer = std::max(st.width, st.height), shorter = std::min(st.width, st.height);
+        Set(styles[i], "IsLandscape", landscape);
+        Set(styles[i], "Width", sal_Int32(landscape ? longer : shorter));
+        Set(styles[i], "Height", sal_Int32(landscape ? shorter : longer));
       }
     });
   }
@@ -158,21 +176,24 @@ class LoPageSetup final : public WordPageSetup {
   }
 
   float Margin(Side side) {
-    return Uno([&] { return ToPoints(WordMargin(FirstStyle(), side)); });
+    return Uno([&] { return ToPoints(ReadState(FirstStyle()).WordMargin(side)); });
   }
 
   void SetMargin(Side side, float points) {
     if (!std::isfinite(points) || points < 0) Refuse();
     const int m = ToHmm(points);
     Uno([&] {
-      const auto styles = StylesInUse();
+      const auto& styles = StylesInUse();
       // All or nothing: no style changes when one of them would be refused.
+      std::vector<StyleState> states;
       for (const Props& s : styles) {
-        Geometry g = GeometryOf(s);
-        (side == Side::Top ? g.top : side == Side::Bottom ? g.bottom : side == Side::Left ? g.left : g.right) = m;
-        if (!g.BodyFits()) Refuse();
+        const StyleState st = ReadState(s);
+        states.push_back(st);
+        int t = st.WordMargin(Side::Top), b = st.WordMargin(Side::Bottom), l = st.left, r = st.right;
+        (side == Side::Top ? t : side == Side::Bottom ? b : side == Side::Left ? l : r) = m;
+        if (!st.BodyFits(st.width, st.height, t, b, l, r)) Refuse();
       }
-      for (const Props& s : styles) SetWordMargin(s, side, m);
+      for (size_t i = 0; i < styles.size(); ++i) SetWordMargin(styles[i], states[i], side, m);
     });
   }
 
@@ -191,7 +212,8 @@ class LoPageSetup final : public WordPageSetup {
     return Props(styles->getByName(name), UNO_QUERY_THROW);
   }
 
-  std::vector<Props> StylesInUse() {
+  const std::vector<Props>& StylesInUse() {
+    if (!doc_.pageStylesInUse.empty()) return doc_.pageStylesInUse;
     const auto styles = PageStyles();
     std::vector<OUString> names;
     for (const OUString& name : styles->getElementNames()) {
@@ -207,7 +229,8 @@ class LoPageSetup final : public WordPageSetup {
     if (names.empty()) names.push_back(Ascii("Standard"));
     std::vector<Props> out;
     for (const OUString& name : names) out.emplace_back(styles->getByName(name), UNO_QUERY_THROW);
-    return out;
+    doc_.pageStylesInUse = std::move(out);
+    return doc_.pageStylesInUse;
   }
 
   LoDocument& doc_;

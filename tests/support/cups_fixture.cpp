@@ -1,7 +1,5 @@
 #include "tests/support/cups_fixture.h"
 
-#include "tests/support/files.h"
-
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,6 +19,15 @@
 namespace testsupport {
 
 namespace {
+
+bool Write(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+QByteArray Read(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 // Writes the job through a .part name, then its description, so a test that
 // sees job<id>.pdf sees all of it.
@@ -71,7 +78,7 @@ PrivateCups::PrivateCups() {
     if (QFileInfo(from).isDir()) QFile::link(from, root_ + QStringLiteral("/serverbin/") + QLatin1String(sub));
   }
   const QString backend = root_ + QStringLiteral("/serverbin/backend/pelfile");
-  WriteBytes(backend, QByteArray(kBackend));
+  Write(backend, QByteArray(kBackend));
   ::chmod(QFile::encodeName(backend).constData(), 0755);
 
   const QString conf = QStringLiteral(
@@ -85,8 +92,8 @@ PrivateCups::PrivateCups() {
                             "RequestRoot %1/spool\nTempDir %1/tmp\nAccessLog %1/log/access_log\n"
                             "ErrorLog %1/log/error_log\nPageLog %1/log/page_log\nFileDevice No\n")
                             .arg(root_);
-  WriteBytes(root_ + QStringLiteral("/cupsd.conf"), conf.toUtf8());
-  WriteBytes(root_ + QStringLiteral("/cups-files.conf"), files.toUtf8());
+  Write(root_ + QStringLiteral("/cupsd.conf"), conf.toUtf8());
+  Write(root_ + QStringLiteral("/cups-files.conf"), files.toUtf8());
 
   if (!QProcess::startDetached(cupsd,
                                {QStringLiteral("-f"), QStringLiteral("-c"), root_ + QStringLiteral("/cupsd.conf"),
@@ -101,7 +108,7 @@ PrivateCups::PrivateCups() {
   while (!QFileInfo::exists(Socket()) && t.elapsed() < 10000) QThread::msleep(20);
   if (!QFileInfo::exists(Socket())) {
     error_ = QStringLiteral("cupsd did not open its socket: ") +
-             QString::fromLocal8Bit(ReadBytes(root_ + QStringLiteral("/log/error_log")));
+             QString::fromLocal8Bit(Read(root_ + QStringLiteral("/log/error_log")));
     return;
   }
   // The socket exists a moment before the scheduler answers on it.
@@ -159,7 +166,7 @@ std::vector<PrintedJob> PrivateCups::Jobs() const {
     PrintedJob job;
     job.id = m.captured(1).toInt();
     job.pdf = out.filePath(file);
-    const QString info = QString::fromUtf8(ReadBytes(out.filePath(QStringLiteral("job%1.txt").arg(job.id))));
+    const QString info = QString::fromUtf8(Read(out.filePath(QStringLiteral("job%1.txt").arg(job.id))));
     for (const QString& line : info.split(QLatin1Char('\n'))) {
       if (line.startsWith(QLatin1String("title="))) job.title = line.mid(6);
       if (line.startsWith(QLatin1String("copies="))) job.copies = line.mid(7).toInt();

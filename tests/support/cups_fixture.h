@@ -1,7 +1,8 @@
 #pragma once
 // A private print server for printing tests: its own cupsd on a Unix socket
 // in a temp folder, with one raw queue whose backend writes each job to a
-// file. Nothing of the machine's printing is touched.
+// file. Nothing of the machine's printing is touched. Free of GoogleTest,
+// so the printing benchmark uses it too.
 //
 //   testsupport::PrivateCups cups;            // CUPS_SERVER points at it
 //   ASSERT_TRUE(cups.Ok()) << cups.Error();

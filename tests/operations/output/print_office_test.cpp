@@ -112,6 +112,8 @@ TEST_F(PrintOffice, EachDocumentIsOneJobWithItsCopiesPagesAndTextInOrder) {
   ASSERT_EQ(jobs.size(), 2u);
   EXPECT_EQ(jobs[0].copies, 2);
   EXPECT_EQ(jobs[1].copies, 2);
+  for (const auto& job : jobs)
+    EXPECT_TRUE(job.options.split(QLatin1Char(' ')).contains(QStringLiteral("collate"))) << job.options.toStdString();
   // The office sends one copy and leaves the copies, collated, to the queue.
   EXPECT_EQ(PdfWords(jobs[0].pdf),
             (QStringList{QStringLiteral("alpha1"), QStringLiteral("alpha2"), QStringLiteral("alpha3")}));
