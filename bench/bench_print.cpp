@@ -73,8 +73,8 @@ int main(int argc, char** argv) {
     const bench::Times f = PrintFloor(files);
     cups.ClearJobs();
     bench::BenchView view;
-    const bench::Times t = bench::TimeRun(
-        [&](automation::RunView& v) { output::RunPrint(output::PrintOptions{}, files, v); }, &view);
+    const bench::Times t =
+        bench::TimeRun([&](automation::RunView& v) { output::RunPrint(output::PrintOptions{}, files, v); }, &view);
     failures = std::max(failures, int(view.messages.size()) - 1);  // beyond the completion message
     bench::PrintTimes("floor", f, false);
     bench::PrintTimes("print", t, false);

@@ -22,6 +22,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace automation::lo {
@@ -51,6 +54,18 @@ void Set(const Props& p, const char* name, const T& v) {
   p->setPropertyValue(Ascii(name), css::uno::Any(v));
 }
 
+// Several properties in one round trip; names in sorted order.
+void SetMany(const Props& p, std::initializer_list<std::pair<const char*, css::uno::Any>> values) {
+  css::uno::Sequence<OUString> names(sal_Int32(values.size()));
+  css::uno::Sequence<css::uno::Any> anys(sal_Int32(values.size()));
+  sal_Int32 i = 0;
+  for (const auto& [name, value] : values) {
+    names.getArray()[i] = Ascii(name);
+    anys.getArray()[i++] = value;
+  }
+  Reference<css::beans::XMultiPropertySet>(p, UNO_QUERY_THROW)->setPropertyValues(names, anys);
+}
+
 enum class Side { Top, Bottom, Left, Right };
 
 // What a margin or orientation change looks at, read in one round trip.
@@ -66,10 +81,14 @@ struct StyleState {
   // Word's margin of one side, in 1/100 mm.
   int WordMargin(Side side) const {
     switch (side) {
-      case Side::Top: return top + (headerOn ? headerHeight : 0);
-      case Side::Bottom: return bottom + (footerOn ? footerHeight : 0);
-      case Side::Left: return left;
-      case Side::Right: return right;
+      case Side::Top:
+        return top + (headerOn ? headerHeight : 0);
+      case Side::Bottom:
+        return bottom + (footerOn ? footerHeight : 0);
+      case Side::Left:
+        return left;
+      case Side::Right:
+        return right;
     }
     return 0;
   }
@@ -80,7 +99,7 @@ struct StyleState {
 
 StyleState ReadState(const Props& s) {
   // In the sorted order a multi-property read wants.
-  static const char* const names[] = {"BottomMargin", "FooterHeight", "FooterIsOn", "HeaderHeight",
+  static const char* const names[] = {"BottomMargin", "FooterHeight", "FooterIsOn",  "HeaderHeight",
                                       "HeaderIsOn",   "Height",       "IsLandscape", "LeftMargin",
                                       "RightMargin",  "TopMargin",    "Width"};
   css::uno::Sequence<OUString> seq(11);
@@ -109,14 +128,25 @@ void SetWordMargin(const Props& s, const StyleState& st, Side side, int m) {
       return;
     }
     if (m - distance < kMinHeaderHeight) distance = std::max(0, m - kMinHeaderHeight);
-    Set(s, margin, sal_Int32(distance));
-    Set(s, height, sal_Int32(m - distance));
+    // "BottomMargin" < "FooterHeight", "HeaderHeight" < "TopMargin".
+    if (std::strcmp(margin, height) < 0)
+      SetMany(s, {{margin, css::uno::Any(sal_Int32(distance))}, {height, css::uno::Any(sal_Int32(m - distance))}});
+    else
+      SetMany(s, {{height, css::uno::Any(sal_Int32(m - distance))}, {margin, css::uno::Any(sal_Int32(distance))}});
   };
   switch (side) {
-    case Side::Top: vertical("TopMargin", "HeaderHeight", st.headerOn, st.top); break;
-    case Side::Bottom: vertical("BottomMargin", "FooterHeight", st.footerOn, st.bottom); break;
-    case Side::Left: Set(s, "LeftMargin", sal_Int32(m)); break;
-    case Side::Right: Set(s, "RightMargin", sal_Int32(m)); break;
+    case Side::Top:
+      vertical("TopMargin", "HeaderHeight", st.headerOn, st.top);
+      break;
+    case Side::Bottom:
+      vertical("BottomMargin", "FooterHeight", st.footerOn, st.bottom);
+      break;
+    case Side::Left:
+      Set(s, "LeftMargin", sal_Int32(m));
+      break;
+    case Side::Right:
+      Set(s, "RightMargin", sal_Int32(m));
+      break;
   }
 }
 
@@ -162,9 +192,9 @@ class LoPageSetup final : public WordPageSetup {
         const StyleState& st = states[i];
         if (st.landscape == landscape) continue;
         const int longer = std::max(st.width, st.height), shorter = std::min(st.width, st.height);
-        Set(styles[i], "IsLandscape", landscape);
-        Set(styles[i], "Width", sal_Int32(landscape ? longer : shorter));
-        Set(styles[i], "Height", sal_Int32(landscape ? shorter : longer));
+        SetMany(styles[i], {{"Height", css::uno::Any(sal_Int32(landscape ? shorter : longer))},
+                            {"IsLandscape", css::uno::Any(landscape)},
+                            {"Width", css::uno::Any(sal_Int32(landscape ? longer : shorter))}});
       }
     });
   }
