@@ -22,6 +22,10 @@ struct Environment {
 
   // Longest time one document may take before our office is killed.
   int WatchdogSeconds = 120;
+
+  // Offices a pooled run may drive at once; 0: PELMARON_OFFICES, else the
+  // machine's cores, at most 8.
+  int Offices = 0;
 };
 
 Environment& Env();

@@ -4,6 +4,16 @@
 #include "automation/environment.h"
 #include "base/log/failure_log.h"
 
+#include <QByteArray>
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
 namespace automation {
 
 namespace {
@@ -44,6 +54,218 @@ class NoWordApplication final : public WordApplication {
   QString description_ = QStringLiteral("ActiveX component can't create object.");
 };
 
+// What a pooled step sees of the window: nothing (the step of a pooled run
+// touches no window; its questions come before it, on the window's thread).
+class NoView final : public RunView {
+ public:
+  void SetProgress(const QString&) override {}
+  void SetBusy(bool) override {}
+  void SetButtonEnabled(bool) override {}
+  MsgResult Message(const QString&, MsgIcon, MsgButtons, MsgResult defaultButton) override { return defaultButton; }
+  void OpenInTextEditor(const QString&) override {}
+};
+
+// K offices, each driven by its own thread: a worker starts its office at
+// once (all start side by side), takes the next entry the window's thread
+// hands it, replaces its office when it died, and quits it at the end.
+class Pool {
+ public:
+  struct Outcome {
+    long number = 0;
+    QString description;
+  };
+
+  Pool(const RunSpec& spec, const QStringList& entries, const DocumentStep& step, int size)
+      : spec_(spec), entries_(entries), step_(step), outcomes_(size_t(entries.size())) {
+    for (int k = 0; k < size; ++k) threads_.emplace_back([this] { Work(); });
+  }
+  ~Pool() { Stop(false); }
+
+  // Waits until a worker is free; false when none is left (every office
+  // failed to start). Outcomes that arrive meanwhile are passed to done.
+  template <class Done>
+  bool WaitForWorker(Done&& done) {
+    std::unique_lock<std::mutex> l(m_);
+    for (;;) {
+      Deliver(l, done);
+      if (idle_ > int(jobs_.size())) return true;
+      if (live_ == 0 && started_ == int(threads_.size())) return false;
+      cv_.wait(l);
+    }
+  }
+  void Hand(int index) {
+    std::lock_guard<std::mutex> l(m_);
+    jobs_.push_back(index);
+    cv_.notify_all();
+  }
+  // An entry that never went to an office (skipped, or failed before).
+  void Settle(int index, Outcome outcome) {
+    std::lock_guard<std::mutex> l(m_);
+    outcomes_[size_t(index)] = std::move(outcome);
+    cv_.notify_all();
+  }
+  // Waits for every entry's outcome.
+  template <class Done>
+  void Finish(Done&& done) {
+    std::unique_lock<std::mutex> l(m_);
+    for (;;) {
+      Deliver(l, done);
+      if (next_ >= int(outcomes_.size())) return;
+      cv_.wait(l);
+    }
+  }
+  // Waits until every handed entry has finished.
+  template <class Done>
+  void WaitIdle(Done&& done) {
+    std::unique_lock<std::mutex> l(m_);
+    for (;;) {
+      Deliver(l, done);
+      if (jobs_.empty() && idle_ == live_ && started_ == int(threads_.size())) return;
+      cv_.wait(l);
+    }
+  }
+  Outcome StartFailure() {
+    std::lock_guard<std::mutex> l(m_);
+    return startFailure_;
+  }
+  // Ends the workers; with quit each quits its office first.
+  void Stop(bool quit) {
+    {
+      std::lock_guard<std::mutex> l(m_);
+      if (stopped_) return;
+      stopped_ = true;
+      quit_ = quit;
+      cv_.notify_all();
+    }
+    for (std::thread& t : threads_) t.join();
+  }
+
+ private:
+  class Context final : public RunContext {
+   public:
+    Context(ErrorTrap& trap, WordApplication* word, int index, const QString& entry)
+        : trap_(trap), word_(word), index_(index), entry_(entry) {}
+    ErrorTrap& Trap() override { return trap_; }
+    WordApplication* Word() override { return word_; }
+    void StartWordForEntry() override {}
+    RunView& View() override { return view_; }
+    int Index() const override { return index_; }
+    const QString& Entry() const override { return entry_; }
+
+   private:
+    ErrorTrap& trap_;
+    WordApplication* word_;
+    int index_;
+    const QString& entry_;
+    NoView view_;
+  };
+
+  // Outcomes are passed on in list order only, so log lines keep it.
+  template <class Done>
+  void Deliver(std::unique_lock<std::mutex>& l, Done& done) {
+    while (next_ < int(outcomes_.size()) && outcomes_[size_t(next_)]) {
+      const int i = next_++;
+      const Outcome o = *outcomes_[size_t(i)];
+      l.unlock();
+      done(i, o);
+      l.lock();
+    }
+  }
+
+  std::unique_ptr<WordApplication> Start(ErrorTrap& t) {
+    return StartWordApplication(spec_.options, t, spec_.setVisibleFalseFirst);
+  }
+
+  void Work() {
+    std::unique_ptr<WordApplication> word;
+    bool failed = false;
+    {
+      ErrorTrap t;
+      word = Start(t);
+      std::lock_guard<std::mutex> l(m_);
+      if (word) {
+        ++live_;
+        ++idle_;
+      } else {
+        failed = true;
+        NoteStartFailure(t);
+      }
+      ++started_;
+      cv_.notify_all();
+    }
+    while (!failed) {
+      int index = -1;
+      {
+        std::unique_lock<std::mutex> l(m_);
+        cv_.wait(l, [this] { return stopped_ || !jobs_.empty(); });
+        if (jobs_.empty()) break;
+        index = jobs_.front();
+        jobs_.pop_front();
+        --idle_;
+      }
+      ErrorTrap trap;
+      // An office that crashed or was killed on the last entry is replaced.
+      bool alive = false;
+      ErrorTrap probe;
+      probe.Try([&] { alive = word && word->IsAlive(); });
+      if (!alive) {
+        ErrorTrap t;
+        t.Try([&] { word.reset(); });
+        word = Start(t);
+        if (!word) {
+          trap.Record(t.Number(), t.Description());
+          failed = true;
+        }
+      }
+      if (word) {
+        Context ctx(trap, word.get(), index, entries_.at(index));
+        trap.Try([&] { step_(ctx); });
+      }
+      std::lock_guard<std::mutex> l(m_);
+      outcomes_[size_t(index)] = Outcome{trap.Number(), trap.Description()};
+      if (failed) {
+        --live_;
+        NoteStartFailure(trap);
+      } else {
+        ++idle_;
+      }
+      cv_.notify_all();
+    }
+    bool quit = false;
+    {
+      std::lock_guard<std::mutex> l(m_);
+      quit = quit_;
+    }
+    ErrorTrap t;
+    if (word && quit)
+      t.Try([&] {
+        if (word->IsAlive()) word->Quit();
+      });
+    t.Try([&] { word.reset(); });
+  }
+
+  void NoteStartFailure(const ErrorTrap& t) {
+    if (startFailure_.number == 0)
+      startFailure_ = Outcome{t.Number() ? t.Number() : long(kErrCannotCreate), t.Description()};
+  }
+
+  const RunSpec& spec_;
+  const QStringList& entries_;
+  const DocumentStep& step_;
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::vector<std::thread> threads_;
+  std::deque<int> jobs_;
+  std::vector<std::optional<Outcome>> outcomes_;
+  int next_ = 0;     // the next outcome to pass on
+  int idle_ = 0;     // workers waiting for an entry
+  int live_ = 0;     // workers with an office
+  int started_ = 0;  // workers past their first start
+  bool stopped_ = false;
+  bool quit_ = false;
+  Outcome startFailure_;
+};
+
 class Run final : public RunContext {
  public:
   Run(const RunSpec& spec, RunView& view)
@@ -54,6 +276,10 @@ class Run final : public RunContext {
   RunView& View() override { return view_; }
   int Index() const override { return index_; }
   const QString& Entry() const override { return entry_; }
+
+  void WaitForEarlierEntries() override {
+    if (pool_ && deliver_) pool_->WaitIdle(deliver_);
+  }
 
   void StartWordForEntry() override {
     if (!wpsMode_) return;
@@ -81,28 +307,24 @@ class Run final : public RunContext {
     }
     result.ran = true;
 
+    entries_ = &entries;
+    step_ = &step;
+    if (spec_.pooled && !wpsMode_ && !spec_.trapCoversStart) {
+      int documents = 0;
+      for (const QString& e : entries)
+        if (!(spec_.blankEntrySkipsStep && e.trimmed().isEmpty())) ++documents;
+      poolSize_ = std::max(1, std::min(OfficeCount(), documents));
+    }
     BusyState();
     if (spec_.beforeLoop) {
       trap_.Try([&] { spec_.beforeLoop(*this); });
       trap_.Clear();  // not the first entry's failure
     }
 
-    const int last = int(entries.size()) - 1;
-    for (int i = 0; i <= last; ++i) {
-      index_ = i;
-      entry_ = entries.at(i);
-      if (!(spec_.blankEntrySkipsStep && entry_.trimmed().isEmpty())) {
-        if (spec_.showProgress)
-          view_.SetProgress(spec_.progressText ? spec_.progressText(i + 1, entry_) : DefaultProgress(i + 1, entry_));
-        if (!wpsMode_) EnsureInstance();
-        if (!wpsMode_ && !word_ && !spec_.trapCoversStart) {
-          trap_.Record(startNumber_, startDescription_);
-        } else if (step) {
-          trap_.Try([&] { step(*this); });
-        }
-      }
-      Capture(result);
-      if (spec_.processEventsPerEntry) view_.ProcessEvents();
+    if (pool_) {
+      ExecutePooled(entries, result);
+    } else {
+      ExecuteInOrder(entries, step, result);
     }
 
     if (spec_.beforeEndSteps) {
@@ -117,10 +339,78 @@ class Run final : public RunContext {
   void Restore() {
     if (pointerSet_) view_.SetBusy(false);
     if (buttonOff_) ButtonEnabled(true);
+    if (pool_) pool_->Stop(false);
     ReleaseWord();
   }
 
  private:
+  void ExecuteInOrder(const QStringList& entries, const DocumentStep& step, RunResult& result) {
+    const int last = int(entries.size()) - 1;
+    for (int i = 0; i <= last; ++i) {
+      index_ = i;
+      entry_ = entries.at(i);
+      if (!(spec_.blankEntrySkipsStep && entry_.trimmed().isEmpty())) {
+        if (spec_.showProgress)
+          view_.SetProgress(spec_.progressText ? spec_.progressText(i + 1, entry_) : DefaultProgress(i + 1, entry_));
+        if (!wpsMode_) EnsureInstance();
+        if (!wpsMode_ && !word_ && !spec_.trapCoversStart) {
+          trap_.Record(startNumber_, startDescription_);
+        } else {
+          bool go = true;
+          if (spec_.prepareEntry) trap_.Try([&] { go = spec_.prepareEntry(*this); });
+          if (go && !trap_.HasError() && step) trap_.Try([&] { step(*this); });
+        }
+      }
+      Capture(result);
+      if (spec_.processEventsPerEntry) view_.ProcessEvents();
+    }
+  }
+
+  // Entries go to the pool's offices in list order; progress, questions and
+  // log lines stay in list order on this thread.
+  void ExecutePooled(const QStringList& entries, RunResult& result) {
+    // Capture logs under entry_; the entry being prepared keeps its own.
+    auto done = [&](int i, const Pool::Outcome& o) {
+      const QString current = entry_;
+      ErrorTrap preparing;
+      std::swap(preparing, trap_);
+      entry_ = entries.at(i);
+      if (o.number != 0) trap_.Record(o.number, o.description);
+      Capture(result);
+      entry_ = current;
+      std::swap(preparing, trap_);
+    };
+    deliver_ = done;
+    const int last = int(entries.size()) - 1;
+    for (int i = 0; i <= last; ++i) {
+      const QString entry = entries.at(i);
+      if (spec_.blankEntrySkipsStep && entry.trimmed().isEmpty()) {
+        pool_->Settle(i, {});
+        continue;
+      }
+      const bool worker = pool_->WaitForWorker(done);
+      index_ = i;
+      entry_ = entry;
+      if (spec_.showProgress)
+        view_.SetProgress(spec_.progressText ? spec_.progressText(i + 1, entry_) : DefaultProgress(i + 1, entry_));
+      ErrorTrap own;
+      bool go = true;
+      if (spec_.prepareEntry) {
+        std::swap(own, trap_);
+        trap_.Try([&] { go = spec_.prepareEntry(*this); });
+        std::swap(own, trap_);
+      }
+      if (own.HasError() || !go) {
+        pool_->Settle(i, {own.Number(), own.Description()});
+      } else if (!worker) {
+        pool_->Settle(i, pool_->StartFailure());
+      } else {
+        pool_->Hand(i);
+      }
+    }
+    pool_->Finish(done);
+  }
+
   void ButtonEnabled(bool enabled) {
     view_.SetButtonEnabled(enabled);
     buttonOff_ = !enabled;
@@ -163,6 +453,10 @@ class Run final : public RunContext {
   // trap covers the start, its step runs against the stand-in.
   void WordStart() {
     if (wpsMode_) return;
+    if (poolSize_ > 1) {
+      pool_.emplace(spec_, *entries_, *step_, poolSize_);
+      return;
+    }
     StartOrdinary();
   }
 
@@ -203,6 +497,7 @@ class Run final : public RunContext {
   }
 
   void Quit() {
+    if (pool_) pool_->Stop(spec_.quitAtEnd);
     if (word_ && spec_.quitAtEnd && (!wpsMode_ || spec_.quitInWpsMode)) {
       ErrorTrap t;
       t.Try([&] {
@@ -231,13 +526,21 @@ class Run final : public RunContext {
   void EndSteps(const RunResult& result) {
     for (EndStep step : spec_.endSteps) {
       switch (step) {
-        case EndStep::RestorePointer: Pointer(false); break;
+        case EndStep::RestorePointer:
+          Pointer(false);
+          break;
         case EndStep::ClearProgress:
           if (spec_.showProgress) view_.SetProgress(QString());
           break;
-        case EndStep::Completion: Completion(); break;
-        case EndStep::EnableButton: ButtonEnabled(true); break;
-        case EndStep::Quit: QuitStep(); break;
+        case EndStep::Completion:
+          Completion();
+          break;
+        case EndStep::EnableButton:
+          ButtonEnabled(true);
+          break;
+        case EndStep::Quit:
+          QuitStep();
+          break;
         case EndStep::LogOffer:
           if (result.loggedFailure) LogOffer();
           break;
@@ -254,6 +557,11 @@ class Run final : public RunContext {
   const RunSpec& spec_;
   RunView& view_;
   const bool wpsMode_;
+  int poolSize_ = 1;
+  const QStringList* entries_ = nullptr;
+  const DocumentStep* step_ = nullptr;
+  std::optional<Pool> pool_;
+  std::function<void(int, const Pool::Outcome&)> deliver_;  // a pooled run's outcome in list order
   ErrorTrap trap_;
   std::unique_ptr<WordApplication> word_;
   NoWordApplication none_;
@@ -267,6 +575,16 @@ class Run final : public RunContext {
 };
 
 }  // namespace
+
+int OfficeCount() {
+  int n = Env().Offices;
+  if (n <= 0) {
+    bool ok = false;
+    n = qEnvironmentVariableIntValue("PELMARON_OFFICES", &ok);
+    if (!ok || n <= 0) n = int(std::thread::hardware_concurrency());
+  }
+  return std::clamp(n, 1, 8);
+}
 
 RunResult RunOperation(const RunSpec& spec, const QStringList& entries, RunView& view, const DocumentStep& step) {
   Run run(spec, view);

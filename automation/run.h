@@ -68,8 +68,8 @@ struct RunSpec {
   // Further controls the run disables with its button (false) and enables
   // again with it (true).
   std::function<void(bool enabled)> otherControlsEnabled;
-  bool showProgress = true;           // false: panel 1 is neither written nor cleared
-  bool quitAtEnd = true;              // merging that shows its result quits nothing
+  bool showProgress = true;  // false: panel 1 is neither written nor cleared
+  bool quitAtEnd = true;     // merging that shows its result quits nothing
   // Runs after the last entry, before the end steps (printing waits here;
   // merging makes its result visible).
   std::function<void(RunContext&)> beforeEndSteps;
@@ -78,6 +78,13 @@ struct RunSpec {
   bool trapCoversStart = false;
   // After the last entry (and beforeEndSteps), in this order.
   EndSteps endSteps = DefaultEndSteps();
+  // The step depends only on the options and its entry and touches no window:
+  // its entries may go to several offices at once (see OfficeCount).
+  bool pooled = false;
+  // Per entry, in list order on the window's thread, right before the step
+  // (and before the entry goes to an office): the entry's questions to the
+  // user. false skips the step; an error it records fails the entry.
+  std::function<bool(RunContext&)> prepareEntry;
   // Runs right after the quit, inside a trap (the statistics' closing text).
   std::function<void(RunContext&)> afterQuit;
 };
@@ -96,6 +103,9 @@ class RunContext {
   virtual RunView& View() = 0;
   virtual int Index() const = 0;             // from 0
   virtual const QString& Entry() const = 0;  // as listed
+  // From an entry's prepareEntry: waits until the entries handed to offices
+  // before it have finished (one that writes what this entry asks about).
+  virtual void WaitForEarlierEntries() {}
 };
 
 using DocumentStep = std::function<void(RunContext&)>;
@@ -110,6 +120,10 @@ struct RunResult {
 // and macro security; failing statements are skipped through trap.
 std::unique_ptr<WordApplication> StartWordApplication(const OptionSet& options, ErrorTrap& trap,
                                                       bool setVisibleFalseFirst = false);
+
+// How many offices a pooled run drives: Env().Offices when set, else
+// PELMARON_OFFICES, else the machine's cores; 1 to 8.
+int OfficeCount();
 
 RunResult RunOperation(const RunSpec& spec, const QStringList& entries, RunView& view, const DocumentStep& step);
 

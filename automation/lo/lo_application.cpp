@@ -40,7 +40,9 @@ using ::rtl::OUString;
 
 namespace {
 
-// ---- the watchdog: one thread for the process; calls come from one thread.
+// ---- the watchdog: one thread for the process. Each thread that drives an
+// office (the window's, or a pool's worker) has its own slot: the office it
+// called last, how deep its calls are nested and when the outermost began.
 class Watchdog {
  public:
   // Never destroyed: an office may still be ended from an exit handler.
@@ -51,39 +53,53 @@ class Watchdog {
   bool Enter() {
     std::lock_guard<std::mutex> l(m_);
     if (!thread_.joinable()) thread_ = std::thread([this] { Loop(); });
-    if (depth_++ == 0) {
-      start_ = std::chrono::steady_clock::now();
+    Slot& s = slots_[std::this_thread::get_id()];
+    if (s.depth++ == 0) {
+      s.start = std::chrono::steady_clock::now();
       return true;
     }
     return false;
   }
   void Leave() {
     std::lock_guard<std::mutex> l(m_);
-    if (depth_ > 0) --depth_;
+    auto it = slots_.find(std::this_thread::get_id());
+    if (it == slots_.end()) return;
+    if (it->second.depth > 0) --it->second.depth;
+    if (it->second.depth == 0 && it->second.current.expired()) slots_.erase(it);
   }
   void SetCurrent(const std::shared_ptr<detail::OfficeState>& s) {
     std::lock_guard<std::mutex> l(m_);
-    current_ = s;
+    slots_[std::this_thread::get_id()].current = s;
   }
   std::shared_ptr<detail::OfficeState> Current() {
     std::lock_guard<std::mutex> l(m_);
-    return current_.lock();
+    auto it = slots_.find(std::this_thread::get_id());
+    return it == slots_.end() ? nullptr : it->second.current.lock();
   }
 
  private:
+  struct Slot {
+    int depth = 0;
+    std::chrono::steady_clock::time_point start;
+    std::weak_ptr<detail::OfficeState> current;
+  };
+
   void Loop() {
     std::unique_lock<std::mutex> l(m_);
     for (;;) {
       cv_.wait_for(l, std::chrono::milliseconds(100));
-      if (depth_ == 0) continue;
-      auto s = current_.lock();
-      if (!s) continue;
-      const int limit = s->watchdogSeconds.load();
-      if (limit <= 0 || s->timedOut || s->dead) continue;
-      if (std::chrono::steady_clock::now() - start_ > std::chrono::seconds(limit)) {
-        s->timeoutUsed = limit;
-        s->timedOut = true;
-        KillGroup(s->pid.load());
+      const auto now = std::chrono::steady_clock::now();
+      for (auto& [id, slot] : slots_) {
+        if (slot.depth == 0) continue;
+        auto s = slot.current.lock();
+        if (!s) continue;
+        const int limit = s->watchdogSeconds.load();
+        if (limit <= 0 || s->timedOut || s->dead) continue;
+        if (now - slot.start > std::chrono::seconds(limit)) {
+          s->timeoutUsed = limit;
+          s->timedOut = true;
+          KillGroup(s->pid.load());
+        }
       }
     }
   }
@@ -91,9 +107,7 @@ class Watchdog {
   std::mutex m_;
   std::condition_variable cv_;
   std::thread thread_;
-  int depth_ = 0;
-  std::chrono::steady_clock::time_point start_;
-  std::weak_ptr<detail::OfficeState> current_;
+  std::map<std::thread::id, Slot> slots_;
 };
 
 class BridgeListener : public ::cppu::WeakImplHelper1<lang::XEventListener> {

@@ -447,7 +447,8 @@ struct LinkCache {
   std::vector<Link> links;
 };
 LinkCache& Cache() {
-  static LinkCache* cache = new LinkCache;
+  // One a thread: offices of a pool are driven from their own threads.
+  thread_local LinkCache* cache = new LinkCache;
   return *cache;
 }
 

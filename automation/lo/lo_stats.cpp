@@ -143,7 +143,8 @@ struct StatsCache {
 StatsCache& Cache() {
   // Never destroyed: releasing a proxy after the UNO runtime is gone at exit
   // is not safe.
-  static StatsCache* cache = new StatsCache;
+  // One a thread: offices of a pool are driven from their own threads.
+  thread_local StatsCache* cache = new StatsCache;
   return *cache;
 }
 

@@ -93,6 +93,8 @@ automation::RunSpec ReplaceRunSpec(const ReplaceOptions& options) {
     return true;
   };
   // End steps: pointer, panel, message, button, quit (the skeleton's defaults).
+  // Each entry is one document opened, replaced in and saved: any office can take it.
+  spec.pooled = true;
   spec.endSteps = automation::DefaultEndSteps();
   return spec;
 }

@@ -3,6 +3,8 @@
 #include "automation/environment.h"
 #include "base/paths/paths.h"
 
+#include <QSet>
+
 #include <QFile>
 
 #include <filesystem>
@@ -100,38 +102,58 @@ automation::RunSpec ConvertRunSpec(const ConvertOptions& options) {
   };
 
   spec.beforeLoop = [options](automation::RunContext&) { paths::EnsureOutputDir(options.outputFolder.trimmed()); };
+  // Every entry is one open and one save as: any office can take it; the
+  // overwrite question is asked before, in list order.
+  spec.pooled = true;
+  auto targets = std::make_shared<QSet<QString>>();
+  spec.prepareEntry = [options, targets](automation::RunContext& ctx) {
+    return ConvertPrepareEntry(options, ctx, *targets);
+  };
   return spec;
 }
 
-void ConvertDocumentStep(const ConvertOptions& options, automation::RunContext& ctx) {
+namespace {
+
+// The output path of an entry; throws when the name has no extension.
+QString TargetOf(const ConvertOptions& options, const QString& entry) {
+  try {
+    return OutputFolder(options) + paths::GetFileBaseName(entry) + OutputExtension(options.typeItem).toLower();
+  } catch (const paths::PathError&) {
+    throw automation::WordError(automation::kErrBadArgument,
+                                QStringLiteral("Invalid procedure call or argument: the file name has no extension."));
+  }
+}
+
+}  // namespace
+
+bool ConvertPrepareEntry(const ConvertOptions& options, automation::RunContext& ctx, QSet<QString>& targets) {
   automation::ErrorTrap& trap = ctx.Trap();
   const QString& entry = ctx.Entry();
-  const QString extension = OutputExtension(options.typeItem);
-  const QString folder = OutputFolder(options);
-
   QString target;
-  if (!trap.Try([&] {
-        try {
-          target = folder + paths::GetFileBaseName(entry) + extension.toLower();
-        } catch (const paths::PathError&) {
-          throw automation::WordError(
-              automation::kErrBadArgument,
-              QStringLiteral("Invalid procedure call or argument: the file name has no extension."));
-        }
-      }))
-    return;
+  if (!trap.Try([&] { target = TargetOf(options, entry); })) return false;
+  // An earlier entry of this run may still be writing the same file.
+  if (targets.contains(target)) ctx.WaitForEarlierEntries();
+  targets.insert(target);
 
   if (paths::FileExists(target)) {
     const MsgResult answer =
         ctx.View().Message(QStringLiteral("同名文件“") + target + QStringLiteral("”已经存在，是否覆盖？"),
                            MsgIcon::Question, MsgButtons::YesNo, MsgResult::Yes);
-    if (answer != MsgResult::Yes) return;
+    if (answer != MsgResult::Yes) return false;
     // Saving a document onto its own path would replace the source.
     if (SameFile(target, entry)) {
       trap.Record(automation::kErrSaveFailed, SameFileDescription());
-      return;
+      return false;
     }
   }
+  return true;
+}
+
+void ConvertDocumentStep(const ConvertOptions& options, automation::RunContext& ctx) {
+  automation::ErrorTrap& trap = ctx.Trap();
+  const QString& entry = ctx.Entry();
+  QString target;
+  if (!trap.Try([&] { target = TargetOf(options, entry); })) return;
 
   ctx.StartWordForEntry();
   automation::WordApplication* word = ctx.Word();
@@ -149,7 +171,7 @@ void ConvertDocumentStep(const ConvertOptions& options, automation::RunContext& 
     trap.Record(automation::kErrCannotOpen, QStringLiteral("The document cannot be opened."));
     return;
   }
-  trap.Try([&] { doc->SaveAs(target, paths::GetSaveFormat(extension)); });
+  trap.Try([&] { doc->SaveAs(target, paths::GetSaveFormat(OutputExtension(options.typeItem))); });
   trap.Try([&] { doc->Close(); });
 }
 

@@ -6,6 +6,7 @@
 #include "automation/run.h"
 #include "automation/view.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,10 @@ QString SameFileDescription();
 
 // The run: checks, end steps and the folder made before the first entry.
 automation::RunSpec ConvertRunSpec(const ConvertOptions& options);
+
+// Before an entry goes to an office, in list order: its overwrite question.
+// targets: the output paths of this run's earlier entries.
+bool ConvertPrepareEntry(const ConvertOptions& options, automation::RunContext& ctx, QSet<QString>& targets);
 
 // The work on one entry: the copy in the chosen type in the output folder.
 void ConvertDocumentStep(const ConvertOptions& options, automation::RunContext& ctx);

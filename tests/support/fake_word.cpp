@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <mutex>
 #include <set>
 
 namespace testsupport {
@@ -38,6 +39,10 @@ struct FakeWord::State {
   QString version = QStringLiteral("11.0");
   int added = 0;
   std::function<void(const QString&)> onEvent;
+  // Offices of a pool are driven from several threads: every member of the
+  // fake application, its documents and options holds this while it runs.
+  std::recursive_mutex mu;
+  std::unique_lock<std::recursive_mutex> Guard() { return std::unique_lock<std::recursive_mutex>(mu); }
 
   void Event(const QString& event) {
     events << event;
@@ -172,16 +177,19 @@ class FakeDocument : public automation::WordDocument {
       : s_(std::move(s)), app_(appIdx), path_(std::move(path)), work_(std::move(data)), fromDisk_(fromDisk) {}
 
   QString FullName() override {
+    auto guard = s_->Guard();
     Check();
     return path_;
   }
   void Save() override {
+    auto guard = s_->Guard();
     Check();
     s_->Log(app_, QStringLiteral("Save:") + path_);
     Store(path_);
     ++s_->instances[app_].saves;
   }
   void SaveAs(const QString& fileName, int fileFormat) override {
+    auto guard = s_->Guard();
     Check();
     s_->Log(app_, QStringLiteral("SaveAs:%1:%2").arg(fileName).arg(fileFormat));
     work_.lastSaveFormat = fileFormat;
@@ -190,6 +198,7 @@ class FakeDocument : public automation::WordDocument {
     ++s_->instances[app_].saves;
   }
   void Close(bool saveChanges) override {
+    auto guard = s_->Guard();
     Check();
     if (saveChanges) Save();
     s_->Log(app_, QStringLiteral("Close:") + path_);
@@ -197,36 +206,44 @@ class FakeDocument : public automation::WordDocument {
     closed_ = true;
   }
   void SetPassword(const QString& password) override {
+    auto guard = s_->Guard();
     Check();
     work_.password = password;
   }
   int ReplaceAllInMainText(const automation::FindReplace& spec) override {
+    auto guard = s_->Guard();
     Check();
     return ReplaceIn(work_.text, spec);
   }
   std::vector<std::shared_ptr<automation::WordShape>> Shapes() override {
+    auto guard = s_->Guard();
     Check();
     std::vector<std::shared_ptr<automation::WordShape>> out;
     for (FakeShape& shape : work_.shapes) out.push_back(std::make_shared<FakeShapeImpl>(&shape));
     return out;
   }
   int HyperlinksCount() override {
+    auto guard = s_->Guard();
     Check();
     return int(work_.hyperlinks.size());
   }
   QString HyperlinkAddress(int k) override {
+    auto guard = s_->Guard();
     Check();
     return work_.hyperlinks.at(Index(k, work_.hyperlinks.size()));
   }
   void SetHyperlinkAddress(int k, const QString& address) override {
+    auto guard = s_->Guard();
     Check();
     work_.hyperlinks.at(Index(k, work_.hyperlinks.size())) = address;
   }
   void Repaginate() override {
+    auto guard = s_->Guard();
     Check();
     s_->Log(app_, QStringLiteral("Repaginate"));
   }
   QVariant BuiltInDocumentProperty(int property) override {
+    auto guard = s_->Guard();
     Check();
     auto it = work_.properties.find(property);
     if (it != work_.properties.end()) return it->second;
@@ -245,22 +262,27 @@ class FakeDocument : public automation::WordDocument {
     }
   }
   QString ContentText() override {
+    auto guard = s_->Guard();
     Check();
     return work_.text;
   }
   int TablesCount() override {
+    auto guard = s_->Guard();
     Check();
     return int(work_.tables.size());
   }
   std::vector<QString> TableCellTexts(int table) override {
+    auto guard = s_->Guard();
     Check();
     return work_.tables.at(Index(table, work_.tables.size()));
   }
   int SectionsCount() override {
+    auto guard = s_->Guard();
     Check();
     return work_.sections;
   }
   QString FirstSectionHeaderText(int index) override {
+    auto guard = s_->Guard();
     Check();
     return work_.headers[Index(index, 3)];
   }
@@ -322,6 +344,7 @@ class FakeDocument : public automation::WordDocument {
 
  private:
   void Check() const {
+    auto guard = s_->Guard();
     s_->CheckAlive(app_);
     if (closed_) throw WordError(automation::kErrGeneric, QStringLiteral("The object has been deleted."));
   }
@@ -332,6 +355,7 @@ class FakeDocument : public automation::WordDocument {
     return size_t(k - 1);
   }
   void Store(const QString& target) {
+    auto guard = s_->Guard();
     auto f = s_->saveFailures.find(target);
     if (f != s_->saveFailures.end()) throw WordError(f->second.number, f->second.description);
     if (s_->diskBacked && (fromDisk_ || !s_->docs.count(target))) {
@@ -361,6 +385,7 @@ class FakeOptions : public automation::WordOptions {
  public:
   FakeOptions(std::shared_ptr<FakeWord::State> s, int idx) : s_(std::move(s)), idx_(idx) {}
   void Set(WordOption option, bool value) override {
+    auto guard = s_->Guard();
     s_->CheckAlive(idx_);
     s_->MaybeFail(QStringLiteral("SetOption"));
     s_->instances[idx_].optionsSet.emplace_back(option, value);
@@ -368,6 +393,7 @@ class FakeOptions : public automation::WordOptions {
     s_->Log(idx_, QStringLiteral("%1=%2").arg(OptionName(option)).arg(value ? 1 : 0));
   }
   bool Get(WordOption option) override {
+    auto guard = s_->Guard();
     s_->CheckAlive(idx_);
     auto it = values_.find(option);
     return it == values_.end() ? true : it->second;
@@ -383,6 +409,7 @@ class FakeDocuments : public automation::WordDocuments {
  public:
   FakeDocuments(std::shared_ptr<FakeWord::State> s, int idx) : s_(std::move(s)), idx_(idx) {}
   std::shared_ptr<automation::WordDocument> Open(const OpenArgs& args) override {
+    auto guard = s_->Guard();
     s_->CheckAlive(idx_);
     InstanceRecord& rec = s_->instances[idx_];
     rec.opens.push_back(args);
@@ -414,6 +441,7 @@ class FakeDocuments : public automation::WordDocuments {
     return std::make_shared<FakeDocument>(s_, idx_, args.fileName, std::move(data), fromDisk);
   }
   std::shared_ptr<automation::WordDocument> Add() override {
+    auto guard = s_->Guard();
     s_->CheckAlive(idx_);
     s_->Log(idx_, QStringLiteral("Add"));
     return std::make_shared<FakeDocument>(s_, idx_, QStringLiteral("Document%1").arg(++s_->added), FakeDocData{},
@@ -429,21 +457,28 @@ class FakeApplication : public automation::WordApplication {
  public:
   FakeApplication(std::shared_ptr<FakeWord::State> s, int idx)
       : s_(std::move(s)), idx_(idx), options_(s_, idx), documents_(s_, idx) {}
-  ~FakeApplication() override { s_->instances[idx_].released = true; }
+  ~FakeApplication() override {
+    auto guard = s_->Guard();
+    s_->instances[idx_].released = true;
+  }
 
   QString Version() override {
+    auto guard = s_->Guard();
     s_->CheckAlive(idx_);
     return s_->version;
   }
   QString Path() override {
+    auto guard = s_->Guard();
     s_->CheckAlive(idx_);
     return QStringLiteral("/opt/fakeword");
   }
   QString StartupPath() override {
+    auto guard = s_->Guard();
     s_->CheckAlive(idx_);
     return QStringLiteral("/opt/fakeword/startup");
   }
   automation::WordOptions& Options() override {
+    auto guard = s_->Guard();
     s_->CheckAlive(idx_);
     s_->MaybeFail(QStringLiteral("Options"));
     ++s_->instances[idx_].optionsFetches;
@@ -451,27 +486,33 @@ class FakeApplication : public automation::WordApplication {
     return options_;
   }
   void SetDisplayAlerts(int value) override {
+    auto guard = s_->Guard();
     Setter(QStringLiteral("DisplayAlerts"), value);
     s_->instances[idx_].displayAlerts = value;
   }
   void SetScreenUpdating(bool value) override {
+    auto guard = s_->Guard();
     Setter(QStringLiteral("ScreenUpdating"), value ? 1 : 0);
     s_->instances[idx_].screenUpdating = value;
   }
   void SetAutomationSecurity(int value) override {
+    auto guard = s_->Guard();
     Setter(QStringLiteral("AutomationSecurity"), value);
     s_->instances[idx_].automationSecurity = value;
   }
   void SetVisible(bool value) override {
+    auto guard = s_->Guard();
     Setter(QStringLiteral("Visible"), value ? 1 : 0);
     s_->instances[idx_].visible = value;
   }
   automation::WordDocuments& Documents() override {
+    auto guard = s_->Guard();
     s_->CheckAlive(idx_);
     s_->MaybeFail(QStringLiteral("Documents"));
     return documents_;
   }
   void Quit() override {
+    auto guard = s_->Guard();
     s_->CheckAlive(idx_);
     s_->MaybeFail(QStringLiteral("Quit"));
     InstanceRecord& rec = s_->instances[idx_];
@@ -479,14 +520,19 @@ class FakeApplication : public automation::WordApplication {
     s_->Log(idx_, QStringLiteral("Quit"));
     rec.alive = false;
   }
-  bool IsAlive() override { return s_->instances[idx_].alive; }
+  bool IsAlive() override {
+    auto guard = s_->Guard();
+    return s_->instances[idx_].alive;
+  }
   void SetWatchdogSeconds(int seconds) override {
+    auto guard = s_->Guard();
     Setter(QStringLiteral("Watchdog"), seconds);
     s_->instances[idx_].watchdogSeconds = seconds;
   }
 
  private:
   void Setter(const QString& name, int value) {
+    auto guard = s_->Guard();
     s_->CheckAlive(idx_);
     s_->MaybeFail(name);
     s_->Log(idx_, QStringLiteral("%1=%2").arg(name).arg(value));
@@ -506,6 +552,7 @@ FakeWord::~FakeWord() = default;
 automation::WordFactory FakeWord::Factory() {
   std::shared_ptr<State> s = state_;
   return [s]() -> std::unique_ptr<automation::WordApplication> {
+    auto guard = s->Guard();
     ++s->attempts;
     if (s->creationFailure) {
       const auto& cf = *s->creationFailure;
@@ -559,6 +606,7 @@ void FakeWord::FailCall(const QString& member, long number, const QString& descr
 }
 void FakeWord::CrashOnOpen(const QString& path) { state_->crashOnOpen.insert(path); }
 void FakeWord::Kill(int instanceId) {
+  auto guard = state_->Guard();
   if (instanceId >= 1 && size_t(instanceId) <= state_->instances.size())
     state_->instances[size_t(instanceId - 1)].alive = false;
 }

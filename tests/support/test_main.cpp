@@ -1,5 +1,6 @@
 // Every test program runs with a QApplication on the offscreen platform and
 // never blocks on a dialog: an unanswered message box fails the test.
+#include "automation/environment.h"
 #include "ui/msgbox.h"
 
 #include <QApplication>
@@ -23,6 +24,9 @@ int main(int argc, char** argv) {
     ADD_FAILURE() << "unexpected message box: " << call.text.toStdString();
     return call.defaultButton;
   });
+  // One office per run unless a test asks for a pool: the calls and their
+  // order are then exactly those of one office.
+  automation::Env().Offices = 1;
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
