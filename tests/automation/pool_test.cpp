@@ -110,7 +110,13 @@ TEST_F(PoolTest, AnOfficeThatCrashesFailsOnlyItsEntryAndIsReplaced) {
   ASSERT_EQ(lines.size(), 1);
   EXPECT_TRUE(lines[0].contains(entries[3]));
   EXPECT_EQ(word_.Saved().size(), entries.size() - 1);
-  EXPECT_EQ(word_.InstancesCreated(), 5) << "four, and one for the crashed one";
+  // The crashed one is replaced when its worker takes another entry.
+  EXPECT_GE(word_.InstancesCreated(), 4);
+  EXPECT_LE(word_.InstancesCreated(), 5);
+  for (const testsupport::InstanceRecord& rec : word_.Instances())
+    if (!rec.calls.isEmpty() && rec.calls.contains(QStringLiteral("Open:") + entries[3])) {
+      EXPECT_EQ(rec.calls.last(), QStringLiteral("Open:") + entries[3]) << "nothing after the crash";
+    }
   for (const testsupport::InstanceRecord& rec : word_.Instances()) EXPECT_TRUE(rec.released) << rec.id;
 }
 
