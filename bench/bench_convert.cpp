@@ -106,6 +106,8 @@ int main(int argc, char** argv) {
   const QString src = work.filePath(QStringLiteral("src"));
   QDir().mkpath(src);
   bench::InstallOffice(work.filePath(QStringLiteral("Pelmaron.log")));
+  // One office, as the floor it is measured against; bench_pool measures the pool.
+  automation::Env().Offices = 1;
 
   // The generator's .docx, copied to n distinct names.
   QString model;

@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
 
   QTemporaryDir dir;
   bench::InstallOffice(dir.filePath(QStringLiteral("bench.log")));
+  // One office, as the floor it is measured against; bench_pool measures the pool.
+  automation::Env().Offices = 1;
   const QStringList files = bench::GenerateDocuments(dir.filePath(QStringLiteral("docs")), n);
 
   // Every option on that reaches the office: text boxes and hyperlinks too.

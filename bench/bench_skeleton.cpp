@@ -82,6 +82,10 @@ int main(int argc, char** argv) {
   }
 
   bench::InstallOffice(log);
+
+  // One office, as the floor it is measured against; bench_pool measures the pool.
+
+  automation::Env().Offices = 1;
   QStringList files;
   try {
     files = bench::GenerateDocuments(tmp.filePath(QStringLiteral("docs")), n);
