@@ -85,6 +85,7 @@ TEST_F(PoolOffice, FourOfficesWriteWhatOneWritesAndLogInListOrder) {
   TempDir dir;
   QDir().mkpath(dir.File("src"));
   const QStringList entries = Mixed(dir.File("src"));
+  const int running = OurOfficeCount();  // the program's shared office, when a test started it
   for (const char* item : {"文本文件(*.txt)", "Word 2003文档(*.doc)"}) {
     SCOPED_TRACE(item);
     const QString suffix = QString::fromUtf8(item).contains(QStringLiteral("txt")) ? "txt" : "doc";
@@ -92,7 +93,7 @@ TEST_F(PoolOffice, FourOfficesWriteWhatOneWritesAndLogInListOrder) {
         Convert(1, entries, QString::fromUtf8(item), dir.File("one-" + suffix), dir.File("one-" + suffix + ".log"));
     const Outcome four =
         Convert(4, entries, QString::fromUtf8(item), dir.File("four-" + suffix), dir.File("four-" + suffix + ".log"));
-    EXPECT_EQ(OurOfficeCount(), 0) << "every office of the pool has ended";
+    EXPECT_EQ(OurOfficeCount(), running) << "every office of the pool has ended";
     EXPECT_EQ(four.logFields, one.logFields);
     ASSERT_EQ(one.logFields.size(), 2) << "the two bad files";
     EXPECT_TRUE(one.logFields[0].contains(QStringLiteral("truncated")));
