@@ -35,6 +35,8 @@ automation::RunSpec DeletePageRunSpec() {
                   WordOption::CheckGrammarWithSpelling, WordOption::SaveNormalPrompt};
   spec.completionText = QStringLiteral("处理完成！");
   spec.busyOrder = automation::RunSpec::BusyOrder::ButtonPointerWord;
+  // Each entry is one document opened, changed and saved: any office can take it.
+  spec.pooled = true;
   // Panel, quit, message, then pointer and button: the hourglass stays
   // while the completion message shows.
   spec.endSteps = {EndStep::ClearProgress,  EndStep::Quit,         EndStep::Completion,

@@ -117,6 +117,8 @@ automation::RunSpec ShapeRunSpec(ShapeOptions& options, SetBoxText setText) {
   spec.completionText = QStringLiteral("处理完成！");
   spec.busyPointer = false;
   spec.busyOrder = automation::RunSpec::BusyOrder::ButtonWordPointer;
+  // Each entry is one document opened, changed and saved: any office can take it.
+  spec.pooled = true;
   ShapeOptions* o = &options;
   spec.checks = [o, setText](automation::RunView& view) {
     // Text that is no number (only a paste could bring it) counts as none.

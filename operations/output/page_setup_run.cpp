@@ -35,6 +35,8 @@ automation::RunResult RunPageSetup(PageSetupOptions& options, const QStringList&
   spec.emptyListText = QStringLiteral("没有需要设置的文档！");
   spec.completionText = QStringLiteral("页面设置完成！");
   spec.busyOrder = automation::RunSpec::BusyOrder::ButtonPointerWord;
+  // Each entry is one document opened, changed and saved: any office can take it.
+  spec.pooled = true;
   spec.otherControlsEnabled = std::move(otherControls);
   spec.endSteps = {automation::EndStep::ClearProgress, automation::EndStep::RestorePointer,
                    automation::EndStep::Completion,    automation::EndStep::Quit,
