@@ -2,6 +2,10 @@
 // The Word object model members the operations use, free of any office API type.
 // automation/lo implements it over LibreOffice; tests/ has a counting double.
 
+#include "automation/word_comments.h"
+#include "automation/word_fields.h"
+#include "automation/word_hyperlinks.h"
+#include "automation/word_lists.h"
 #include "automation/word_pages.h"
 #include "automation/word_pagesetup.h"
 #include "automation/word_print.h"
@@ -151,6 +155,11 @@ class WordDocument {
   // --- Chinese conversion ---
 
   // --- removals: hyperlinks, lists, comments, fields ---
+  virtual std::shared_ptr<WordHyperlinks> Hyperlinks() = 0;  // read anew on each call
+  virtual std::vector<std::shared_ptr<WordList>> Lists() = 0;
+  virtual std::vector<std::shared_ptr<WordComment>> Comments() = 0;
+  virtual int FieldsCount() = 0;
+  virtual std::vector<std::shared_ptr<WordField>> Fields() = 0;
 
   // --- summary properties ---
 

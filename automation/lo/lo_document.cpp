@@ -84,7 +84,20 @@ void LoDocument::SetPassword(const QString& password) {
   clearPassword_ = password.isEmpty();
 }
 
+bool LoDocument::NeedsSave() {
+  if (saveFailed_ || path_.isEmpty()) return true;
+  try {
+    return Uno([&] {
+      uno::Reference<util::XModifiable> m(Component(), uno::UNO_QUERY);
+      return !m.is() || m->isModified();
+    });
+  } catch (const WordError&) {
+    return true;  // let the save itself report what is wrong
+  }
+}
+
 void LoDocument::Save() {
+  saveFailed_ = true;
   Component();
   if (path_.isEmpty())
     throw WordError(kErrSaveFailed, QStringLiteral("The new document has not been saved under a name yet."));
@@ -97,9 +110,11 @@ void LoDocument::Save() {
   if (!OwnerMayWrite(path_)) throw WordError(kErrSaveFailed, QStringLiteral("The file %1 is read-only.").arg(path_));
   if (filterName_ == kWebArchive) {
     WriteWebArchive(path_);
+    saveFailed_ = false;
     return;
   }
   StoreTo(path_, filterName_, filterOptions_);
+  saveFailed_ = false;
   try {
     Uno([&] {
       uno::Reference<util::XModifiable> m(Component(), uno::UNO_QUERY);
@@ -245,7 +260,7 @@ void LoDocument::WriteWebArchive(const QString& target) {
 void LoDocument::Close(bool saveChanges) {
   if (closed_) return;
   std::optional<WordError> saveError;
-  if (saveChanges) {
+  if (saveChanges && NeedsSave()) {
     try {
       Save();
     } catch (const WordError& e) {

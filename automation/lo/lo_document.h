@@ -118,6 +118,18 @@ class LoDocument : public WordDocument {
   // --- Chinese conversion ---
 
   // --- removals: hyperlinks, lists, comments, fields ---
+  // lo_hyperlinks.cpp, lo_lists.cpp, lo_comments.cpp, lo_fields.cpp
+  std::shared_ptr<WordHyperlinks> Hyperlinks() override;
+  std::vector<std::shared_ptr<WordList>> Lists() override;
+  std::vector<std::shared_ptr<WordComment>> Comments() override;
+  int FieldsCount() override;
+  std::vector<std::shared_ptr<WordField>> Fields() override;
+  class RemovalLinks;
+  // The links read by Hyperlinks(), kept while the run deletes them one by
+  // one; any other removal reads anew.
+  std::shared_ptr<RemovalLinks> removalLinks_;
+  // What FieldsCount() read, handed to the Fields() right after it.
+  std::vector<std::shared_ptr<WordField>> countedFields_;
 
   // --- summary properties ---
 
@@ -153,6 +165,10 @@ class LoDocument : public WordDocument {
   std::shared_ptr<detail::OfficeState> state_;
   std::optional<QString> password_;  // set by SetPassword, written by the next save
   bool inUse_ = false;
+  // Close(true) writes only a document changed since its last save (or
+  // whose last save failed): Save then Close(true) writes once.
+  bool saveFailed_ = false;
+  bool NeedsSave();
   // Asked for once: every query of an interface is a round trip to the office.
   css::uno::Reference<css::frame::XStorable> storable_;
 

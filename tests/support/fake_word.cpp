@@ -1,6 +1,10 @@
 #include "tests/support/fake_word.h"
 
 #include "automation/environment.h"
+#include "tests/support/fake_comments.h"
+#include "tests/support/fake_fields.h"
+#include "tests/support/fake_hyperlinks.h"
+#include "tests/support/fake_lists.h"
 #include "tests/support/fake_pages.h"
 
 #include <QFile>
@@ -185,7 +189,9 @@ class FakeDocument : public automation::WordDocument {
     auto guard = s_->Guard();
     Check();
     s_->Log(app_, QStringLiteral("Save:") + path_);
+    saveFailed_ = true;
     Store(path_);
+    saveFailed_ = modified_ = false;
     ++s_->instances[app_].saves;
   }
   void SaveAs(const QString& fileName, int fileFormat) override {
@@ -200,7 +206,7 @@ class FakeDocument : public automation::WordDocument {
   void Close(bool saveChanges) override {
     auto guard = s_->Guard();
     Check();
-    if (saveChanges) Save();
+    if (saveChanges && (modified_ || saveFailed_)) Save();
     s_->Log(app_, QStringLiteral("Close:") + path_);
     ++s_->instances[app_].closes;
     closed_ = true;
@@ -209,10 +215,12 @@ class FakeDocument : public automation::WordDocument {
     auto guard = s_->Guard();
     Check();
     work_.password = password;
+    modified_ = true;
   }
   int ReplaceAllInMainText(const automation::FindReplace& spec) override {
     auto guard = s_->Guard();
     Check();
+    modified_ = true;
     return ReplaceIn(work_.text, spec);
   }
   std::vector<std::shared_ptr<automation::WordShape>> Shapes() override {
@@ -236,6 +244,7 @@ class FakeDocument : public automation::WordDocument {
     auto guard = s_->Guard();
     Check();
     work_.hyperlinks.at(Index(k, work_.hyperlinks.size())) = address;
+    modified_ = true;
   }
   void Repaginate() override {
     auto guard = s_->Guard();
@@ -323,6 +332,34 @@ class FakeDocument : public automation::WordDocument {
   // --- Chinese conversion ---
 
   // --- removals: hyperlinks, lists, comments, fields ---
+  std::shared_ptr<automation::WordHyperlinks> Hyperlinks() override {
+    Check();
+    return std::make_shared<FakeHyperlinks>(work_.hyperlinks, RemovalCaller());
+  }
+  std::vector<std::shared_ptr<automation::WordList>> Lists() override {
+    Check();
+    return FakeLists(work_.lists, RemovalCaller());
+  }
+  std::vector<std::shared_ptr<automation::WordComment>> Comments() override {
+    Check();
+    return FakeComments(work_.comments, RemovalCaller());
+  }
+  int FieldsCount() override {
+    RemovalCaller(false)(QStringLiteral("FieldsCount"));
+    return work_.fields;
+  }
+  std::vector<std::shared_ptr<automation::WordField>> Fields() override {
+    Check();
+    return FakeFields(work_.fields, RemovalCaller());
+  }
+  RemovalCall RemovalCaller(bool changes = true) {
+    return [this, changes](const QString& call) {
+      Check();
+      s_->Log(app_, call);
+      if (work_.failRemoval == call) throw WordError(automation::kErrGeneric, QStringLiteral("Command failed"));
+      if (changes) modified_ = true;
+    };
+  }
 
   // --- summary properties ---
 
@@ -377,6 +414,10 @@ class FakeDocument : public automation::WordDocument {
   FakeDocData work_;
   bool fromDisk_;
   bool closed_ = false;
+  // Close(true) saves only a document changed since its last save (or
+  // whose last save failed), as Word does.
+  bool modified_ = false;
+  bool saveFailed_ = false;
 };
 
 class FakeApplication;

@@ -66,6 +66,11 @@ struct FakeDocData {
   // --- Chinese conversion ---
 
   // --- removals: hyperlinks, lists, comments, fields ---
+  // Hyperlinks are `hyperlinks` above; each count drops as its items go.
+  int lists = 0;
+  int comments = 0;
+  int fields = 0;
+  QString failRemoval;  // this call throws, e.g. "DeleteHyperlink:2", "Unlink:1", "FieldsCount"
 
   // --- summary properties ---
 
