@@ -85,7 +85,7 @@ std::vector<PageRow> PageTable() {
       {Info("unHyperlink", "取消超链接、自动序号、批注、域", "批量取消超链接 批量取消自动序号 批量取消批注",
             Button("取消超链接", "取消超链接、自动序号、批注、域", "unhyperlink"),
             Menu("mnuUnHyperlink", "批量取消超链接或自动序号", 9, 8), {Frame(10, "取消超链接、自动序号、批注、域")}),
-       Empty<ui::EmptyPage>()});
+       content::MakeUnHyperlinkPage});
   rows.push_back({Info("CBig5", "简繁转换", "简繁字体转换", Button("简繁转换", "中文简繁字批量转换", "gbbig"),
                        Menu("mnuGBBig", "批量中文简繁转换(&F)", 7, 6), {Frame(7, "简繁字体转换")}),
                   Empty<ui::EmptyPage>()});

@@ -61,8 +61,12 @@ struct FieldItem {
 bool FormFieldShows(const Reference<css::uno::XInterface>& mark, OUString& shown) {
   Reference<css::text::XFormField> form(mark, UNO_QUERY);
   if (!form.is()) return false;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  // A fieldmark's type and state are reached through this interface only.
   const OUString type = form->getFieldType();
   Reference<css::container::XNameContainer> params = form->getParameters();
+#pragma GCC diagnostic pop
   if (type == "vnd.oasis.opendocument.field.FORMCHECKBOX") {
     bool checked = false;
     if (params.is() && params->hasByName("Checkbox_Checked")) params->getByName("Checkbox_Checked") >>= checked;
@@ -183,7 +187,11 @@ void IndexToParagraphs(const Reference<css::lang::XComponent>& doc, const FieldI
     Reference<css::text::XTextContent> section;
     Reference<css::beans::XPropertySet>(start, UNO_QUERY_THROW)->getPropertyValue("TextSection") >>= section;
     Reference<css::text::XRelativeTextContentInsert> insert(body, UNO_QUERY_THROW);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    // The one way to put a paragraph in front of a section at the body's start.
     insert->insertTextContentBefore(paragraph, section.is() ? section : item.content);
+#pragma GCC diagnostic pop
     // The new empty paragraph ends right before the index.
     Reference<css::text::XTextCursor> cur = body->createTextCursorByRange(item.content->getAnchor()->getStart());
     cur->goLeft(1, false);

@@ -10,5 +10,6 @@ namespace content {
 std::unique_ptr<ui::OperationPage> MakeReplacePage();
 std::unique_ptr<ui::OperationPage> MakeDeletePage();  // delete_page_page.cpp
 std::unique_ptr<ui::OperationPage> MakeShapePage();   // shape_page.cpp
+std::unique_ptr<ui::OperationPage> MakeUnHyperlinkPage();  // key "unHyperlink"
 
 }  // namespace content

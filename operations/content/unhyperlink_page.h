@@ -2,8 +2,8 @@
 // The page for removing hyperlinks, numbering, comments and fields, placed
 // in Frame1(10) of the main window.
 
+#include "operations/content/content_pages.h"
 #include "operations/content/unhyperlink_run.h"
-#include "ui/operation_page.h"
 
 #include <QWidget>
 
@@ -38,8 +38,5 @@ class UnHyperlinkPage : public QWidget {
  private:
   ui::PageHost& host_;
 };
-
-// The page for the window's page table (key "unHyperlink").
-std::unique_ptr<ui::OperationPage> MakeUnHyperlinkPage();
 
 }  // namespace content

@@ -263,7 +263,9 @@ TEST_F(UnHyperlinkOfficeTest, EachBoxAndAllFourOverDocxDocRtf) {
       } else {
         EXPECT_GE(p.linkPortions, 3);
       }
-      if (o.unHyperlink) EXPECT_EQ(p.linkStyled, 0) << "the link look goes with the link";
+      if (o.unHyperlink) {
+        EXPECT_EQ(p.linkStyled, 0) << "the link look goes with the link";
+      }
       if (o.autoLists) {
         EXPECT_EQ(p.listParagraphs, 0);
         EXPECT_TRUE(p.paragraphs.contains(QStringLiteral("1.\talpha"))) << all.toStdString();
@@ -282,7 +284,9 @@ TEST_F(UnHyperlinkOfficeTest, EachBoxAndAllFourOverDocxDocRtf) {
         EXPECT_EQ(p.indexes, 0);
         EXPECT_TRUE(p.paragraphs.contains(QStringLiteral("Chapter one\t1"))) << all.toStdString();
         EXPECT_TRUE(all.contains(QStringLiteral(" page 1"))) << all.toStdString();
-        if (!o.unHyperlink) EXPECT_EQ(p.linkStyled, before.linkStyled) << "an unlinked hyperlink keeps its look";
+        if (!o.unHyperlink) {
+          EXPECT_EQ(p.linkStyled, before.linkStyled) << "an unlinked hyperlink keeps its look";
+        }
       } else {
         EXPECT_GE(p.bodyFields, 2);
         EXPECT_EQ(p.indexes, 1);
