@@ -189,9 +189,8 @@ class FakeDocument : public automation::WordDocument {
     auto guard = s_->Guard();
     Check();
     s_->Log(app_, QStringLiteral("Save:") + path_);
-    saveFailed_ = true;
     Store(path_);
-    saveFailed_ = modified_ = false;
+    savedClean_ = true;
     ++s_->instances[app_].saves;
   }
   void SaveAs(const QString& fileName, int fileFormat) override {
@@ -205,8 +204,9 @@ class FakeDocument : public automation::WordDocument {
   }
   void Close(bool saveChanges) override {
     auto guard = s_->Guard();
+    const bool clean = savedClean_;
     Check();
-    if (saveChanges && (modified_ || saveFailed_)) Save();
+    if (saveChanges && !clean) Save();
     s_->Log(app_, QStringLiteral("Close:") + path_);
     ++s_->instances[app_].closes;
     closed_ = true;
@@ -215,12 +215,10 @@ class FakeDocument : public automation::WordDocument {
     auto guard = s_->Guard();
     Check();
     work_.password = password;
-    modified_ = true;
   }
   int ReplaceAllInMainText(const automation::FindReplace& spec) override {
     auto guard = s_->Guard();
     Check();
-    modified_ = true;
     return ReplaceIn(work_.text, spec);
   }
   std::vector<std::shared_ptr<automation::WordShape>> Shapes() override {
@@ -244,7 +242,6 @@ class FakeDocument : public automation::WordDocument {
     auto guard = s_->Guard();
     Check();
     work_.hyperlinks.at(Index(k, work_.hyperlinks.size())) = address;
-    modified_ = true;
   }
   void Repaginate() override {
     auto guard = s_->Guard();
@@ -345,19 +342,18 @@ class FakeDocument : public automation::WordDocument {
     return FakeComments(work_.comments, RemovalCaller());
   }
   int FieldsCount() override {
-    RemovalCaller(false)(QStringLiteral("FieldsCount"));
+    RemovalCaller()(QStringLiteral("FieldsCount"));
     return work_.fields;
   }
   std::vector<std::shared_ptr<automation::WordField>> Fields() override {
     Check();
     return FakeFields(work_.fields, RemovalCaller());
   }
-  RemovalCall RemovalCaller(bool changes = true) {
-    return [this, changes](const QString& call) {
+  RemovalCall RemovalCaller() {
+    return [this](const QString& call) {
       Check();
       s_->Log(app_, call);
       if (work_.failRemoval == call) throw WordError(automation::kErrGeneric, QStringLiteral("Command failed"));
-      if (changes) modified_ = true;
     };
   }
 
@@ -382,6 +378,7 @@ class FakeDocument : public automation::WordDocument {
  private:
   void Check() const {
     auto guard = s_->Guard();
+    savedClean_ = false;
     s_->CheckAlive(app_);
     if (closed_) throw WordError(automation::kErrGeneric, QStringLiteral("The object has been deleted."));
   }
@@ -414,10 +411,9 @@ class FakeDocument : public automation::WordDocument {
   FakeDocData work_;
   bool fromDisk_;
   bool closed_ = false;
-  // Close(true) saves only a document changed since its last save (or
-  // whose last save failed), as Word does.
-  bool modified_ = false;
-  bool saveFailed_ = false;
+  // Close(true) does not write again right after a successful Save, as
+  // Word writes only a changed document; any other call counts as a change.
+  mutable bool savedClean_ = false;
 };
 
 class FakeApplication;
