@@ -330,27 +330,33 @@ class FakeDocument : public automation::WordDocument {
 
   // --- removals: hyperlinks, lists, comments, fields ---
   std::shared_ptr<automation::WordHyperlinks> Hyperlinks() override {
+    auto guard = s_->Guard();
     Check();
     return std::make_shared<FakeHyperlinks>(work_.hyperlinks, RemovalCaller());
   }
   std::vector<std::shared_ptr<automation::WordList>> Lists() override {
+    auto guard = s_->Guard();
     Check();
     return FakeLists(work_.lists, RemovalCaller());
   }
   std::vector<std::shared_ptr<automation::WordComment>> Comments() override {
+    auto guard = s_->Guard();
     Check();
     return FakeComments(work_.comments, RemovalCaller());
   }
   int FieldsCount() override {
+    auto guard = s_->Guard();
     RemovalCaller()(QStringLiteral("FieldsCount"));
     return work_.fields;
   }
   std::vector<std::shared_ptr<automation::WordField>> Fields() override {
+    auto guard = s_->Guard();
     Check();
     return FakeFields(work_.fields, RemovalCaller());
   }
   RemovalCall RemovalCaller() {
     return [this](const QString& call) {
+      auto guard = s_->Guard();
       Check();
       s_->Log(app_, call);
       if (work_.failRemoval == call) throw WordError(automation::kErrGeneric, QStringLiteral("Command failed"));
