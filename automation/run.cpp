@@ -276,6 +276,11 @@ class Run final : public RunContext {
   RunView& View() override { return view_; }
   int Index() const override { return index_; }
   const QString& Entry() const override { return entry_; }
+  void LogFailure(const QString& path, const QString& description) override {
+    if (!Env().IsRecordError) return;
+    logging::WriteError(Env().LogFile, spec_.actionName, path, description);
+    loggedExtra_ = true;
+  }
 
   void WaitForEarlierEntries() override {
     if (pool_ && deliver_) pool_->WaitIdle(deliver_);
@@ -315,7 +320,10 @@ class Run final : public RunContext {
         if (!(spec_.blankEntrySkipsStep && e.trimmed().isEmpty())) ++documents;
       poolSize_ = std::max(1, std::min(OfficeCount(), documents));
     }
-    BusyState();
+    if (!BusyState()) {
+      result.loggedFailure = loggedExtra_;
+      return result;
+    }
     if (spec_.beforeLoop) {
       trap_.Try([&] { spec_.beforeLoop(*this); });
       trap_.Clear();  // not the first entry's failure
@@ -332,6 +340,7 @@ class Run final : public RunContext {
       t.Try([&] { spec_.beforeEndSteps(*this); });
     }
     EndSteps(result);
+    result.loggedFailure = result.loggedFailure || loggedExtra_;
     return result;
   }
 
@@ -422,30 +431,51 @@ class Run final : public RunContext {
     pointerSet_ = busy;
   }
 
-  void BusyState() {
+  // False when the start check ended the run.
+  bool BusyState() {
     using O = RunSpec::BusyOrder;
     switch (spec_.busyOrder) {
       case O::ButtonWordPointer:
         ButtonEnabled(false);
-        WordStart();
+        if (!WordStartChecked()) return false;
         Pointer(true);
         break;
       case O::ButtonPointerWord:
         ButtonEnabled(false);
         Pointer(true);
-        WordStart();
+        if (!WordStartChecked()) return false;
         break;
       case O::PointerButtonWord:
         Pointer(true);
         ButtonEnabled(false);
-        WordStart();
+        if (!WordStartChecked()) return false;
         break;
       case O::WordPointerButton:
-        WordStart();
+        if (!WordStartChecked()) return false;
         Pointer(true);
         ButtonEnabled(false);
         break;
+      case O::WordButtonPointer:
+        if (!WordStartChecked()) return false;
+        ButtonEnabled(false);
+        Pointer(true);
+        break;
     }
+    return true;
+  }
+
+  bool WordStartChecked() {
+    WordStart();
+    if (!spec_.startCheck) return true;
+    QString failure;
+    ErrorTrap t;
+    if (!t.Try([&] { failure = spec_.startCheck(*this); })) failure = t.Description();
+    if (failure.isEmpty()) return true;
+    Quit();
+    Restore();
+    view_.Message(failure, MsgIcon::Critical, MsgButtons::OK);
+    if (!spec_.startCheckFocus.isEmpty()) view_.Focus(spec_.startCheckFocus);
+    return false;
   }
 
   // Ordinary mode starts the one instance before the loop. A failed start
@@ -520,6 +550,10 @@ class Run final : public RunContext {
   }
 
   void Completion() {
+    if (spec_.completion) {
+      spec_.completion(view_);
+      return;
+    }
     if (!spec_.completionText.isEmpty()) view_.Message(spec_.completionText, MsgIcon::Information, MsgButtons::OK);
   }
 
@@ -542,7 +576,7 @@ class Run final : public RunContext {
           QuitStep();
           break;
         case EndStep::LogOffer:
-          if (result.loggedFailure) LogOffer();
+          if (result.loggedFailure || loggedExtra_) LogOffer();
           break;
       }
     }
@@ -572,6 +606,7 @@ class Run final : public RunContext {
   QString entry_;
   bool pointerSet_ = false;
   bool buttonOff_ = false;
+  bool loggedExtra_ = false;  // LogFailure wrote a line
 };
 
 }  // namespace

@@ -63,6 +63,7 @@ struct RunSpec {
     ButtonPointerWord,  // conversion, deleting a page
     PointerButtonWord,  // Chinese conversion, summary properties, printing
     WordPointerButton,  // inserting a document, passwords in place
+    WordButtonPointer,  // merging: its target is made before the busy state
   };
   BusyOrder busyOrder = BusyOrder::ButtonWordPointer;
   // Further controls the run disables with its button (false) and enables
@@ -85,6 +86,15 @@ struct RunSpec {
   // (and before the entry goes to an office): the entry's questions to the
   // user. false skips the step; an error it records fails the entry.
   std::function<bool(RunContext&)> prepareEntry;
+  // Right after the Word start, before the rest of the busy state: a
+  // non-empty text ends the run in order (instance quit, pointer and button
+  // restored), then shows that text with the critical icon and moves the
+  // focus to startCheckFocus when it names a control.
+  std::function<QString(RunContext&)> startCheck;
+  QString startCheckFocus;
+  // Shows the completion message in place of completionText (a run whose
+  // last step can fail says so instead).
+  std::function<void(RunView&)> completion;
   // Runs right after the quit, inside a trap (the statistics' closing text).
   std::function<void(RunContext&)> afterQuit;
 };
@@ -106,6 +116,9 @@ class RunContext {
   // From an entry's prepareEntry: waits until the entries handed to offices
   // before it have finished (one that writes what this entry asks about).
   virtual void WaitForEarlierEntries() {}
+  // Writes a failure log line for path outside the entry loop (while
+  // logging is on) and sets the logged-failure mark.
+  virtual void LogFailure(const QString& path, const QString& description) = 0;
 };
 
 using DocumentStep = std::function<void(RunContext&)>;

@@ -34,6 +34,16 @@ class RunView {
     (void)index;
     (void)text;
   }
+  // Opens a finished document with the desktop's default application
+  // (merging shows its result) and does not wait for it.
+  virtual void OpenDocument(const QString& path) { (void)path; }
+  // Selects length characters from start in the page's text box of that
+  // object name (a failed count check marks what to retype).
+  virtual void SelectText(const QString& objectName, int start, int length) {
+    (void)objectName;
+    (void)start;
+    (void)length;
+  }
 };
 
 }  // namespace automation

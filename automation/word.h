@@ -10,6 +10,7 @@
 #include "automation/word_pagesetup.h"
 #include "automation/word_print.h"
 #include "automation/word_pictures.h"
+#include "automation/word_selection.h"
 
 #include <QString>
 #include <QVariant>
@@ -147,6 +148,13 @@ class WordDocument {
   virtual bool KeepsPageSetup() = 0;
 
   // --- merging and inserting ---
+  // Application.Selection in this document's window, at the start of the
+  // main text when first asked for; the same object on every call.
+  virtual std::shared_ptr<WordSelection> Selection() = 0;
+  // PageSetup.Orientation of the first page (0 portrait, 1 landscape); the
+  // setter turns the first page's paper, its width and height swapped.
+  virtual int FirstPageOrientation() = 0;
+  virtual void SetFirstPageOrientation(int orientation) = 0;
 
   // --- deleting a page ---
   // Pages() is valid while the document is open.

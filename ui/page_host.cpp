@@ -4,6 +4,7 @@
 #include "ui/msgbox.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace ui {
@@ -36,5 +37,13 @@ void WindowRunView::Focus(const QString& objectName) {
 }
 
 void WindowRunView::SetEntry(int index, const QString& text) { host_.SetEntry(index, text); }
+
+void WindowRunView::OpenDocument(const QString& path) { ui::OpenUrl(QUrl::fromLocalFile(path)); }
+
+void WindowRunView::SelectText(const QString& objectName, int start, int length) {
+  QWidget* root = button_ ? button_->window() : host_.Window();
+  if (!root) return;
+  if (auto* box = root->findChild<QLineEdit*>(objectName)) box->setSelection(start, length);
+}
 
 }  // namespace ui

@@ -41,6 +41,8 @@ class WindowRunView : public automation::RunView {
   void OpenInTextEditor(const QString& path) override;
   void Focus(const QString& objectName) override;
   void SetEntry(int index, const QString& text) override;
+  void OpenDocument(const QString& path) override;
+  void SelectText(const QString& objectName, int start, int length) override;
 
  private:
   PageHost& host_;

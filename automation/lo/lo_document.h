@@ -111,6 +111,24 @@ class LoDocument : public WordDocument {
   std::vector<css::uno::Reference<css::beans::XPropertySet>> pageStylesInUse;
 
   // --- merging and inserting ---
+  // lo_selection.cpp
+  std::shared_ptr<WordSelection> Selection() override;
+  int FirstPageOrientation() override;
+  void SetFirstPageOrientation(int orientation) override;
+  // What the file was read with, so it can be inserted into another document.
+  const QString& FilterName() const { return filterName_; }
+  const QString& FilterOptions() const { return filterOptions_; }
+  LoApplication* Application() const { return app_; }
+
+ private:
+  std::shared_ptr<WordSelection> selection_;
+  // Cleared when the document object goes, so a selection kept longer fails.
+  struct AliveFlag {
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    ~AliveFlag() { *alive = false; }
+  } aliveFlag_;
+
+ public:
 
   // --- deleting a page ---
   std::shared_ptr<WordPages> Pages() override;  // lo_pages.cpp

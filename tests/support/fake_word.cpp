@@ -6,6 +6,7 @@
 #include "tests/support/fake_hyperlinks.h"
 #include "tests/support/fake_lists.h"
 #include "tests/support/fake_pages.h"
+#include "tests/support/fake_selection.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -318,6 +319,41 @@ class FakeDocument : public automation::WordDocument {
   }
 
   // --- merging and inserting ---
+  std::shared_ptr<automation::WordSelection> Selection() override {
+    Check();
+    if (!selection_) {
+      auto s = s_;
+      const int app = app_;
+      selection_ = std::make_shared<FakeSelection>(
+          &work_.text,
+          [s](const QString& file) {
+            auto f = s->openFailures.find(file);
+            if (f != s->openFailures.end()) throw WordError(f->second.number, f->second.description);
+            auto it = s->docs.find(file);
+            if (it != s->docs.end()) return it->second.text;
+            QFile disk(file);
+            if (s->diskBacked && QFileInfo(file).isFile() && disk.open(QIODevice::ReadOnly))
+              return QString::fromUtf8(disk.readAll());
+            throw WordError(automation::kErrFileNotFound, QStringLiteral("This file could not be found. (%1)").arg(file));
+          },
+          [s, app](const QString& call) { s->Log(app, call); }, [this] { Check(); });
+    }
+    return selection_;
+  }
+  int FirstPageOrientation() override {
+    Check();
+    return work_.orientation;
+  }
+  void SetFirstPageOrientation(int orientation) override {
+    Check();
+    s_->Log(app_, QStringLiteral("Orientation=%1").arg(orientation));
+    work_.orientation = orientation;
+  }
+
+ private:
+  std::shared_ptr<FakeSelection> selection_;
+
+ public:
 
   // --- deleting a page ---
   std::shared_ptr<automation::WordPages> Pages() override {

@@ -67,6 +67,19 @@ QStringList ViewDouble::EditorOpens() const {
   return out;
 }
 
+void ViewDouble::OpenDocument(const QString& path) { calls.push_back({Kind::OpenDocument, path}); }
+
+void ViewDouble::SelectText(const QString& objectName, int start, int length) {
+  calls.push_back({Kind::Select, QStringLiteral("%1:%2:%3").arg(objectName).arg(start).arg(length)});
+}
+
+QStringList ViewDouble::OpenedDocuments() const {
+  QStringList out;
+  for (const auto& c : calls)
+    if (c.kind == Kind::OpenDocument) out << c.text;
+  return out;
+}
+
 std::vector<bool> ViewDouble::BusyStates() const {
   std::vector<bool> out;
   for (const auto& c : calls)
@@ -112,6 +125,12 @@ QStringList ViewDouble::Trace() const {
         break;
       case Kind::Mark:
         out << QStringLiteral("mark:") + c.text;
+        break;
+      case Kind::OpenDocument:
+        out << QStringLiteral("open:") + c.text;
+        break;
+      case Kind::Select:
+        out << QStringLiteral("select:") + c.text;
         break;
     }
   }

@@ -20,7 +20,7 @@
 namespace testsupport {
 
 struct ViewCall {
-  enum class Kind { Progress, Busy, Button, Message, ProcessEvents, Editor, Mark };
+  enum class Kind { Progress, Busy, Button, Message, ProcessEvents, Editor, Mark, OpenDocument, Select };
   Kind kind;
   QString text;       // progress text, message text or editor path
   bool flag = false;  // busy / button state
@@ -41,6 +41,8 @@ class ViewDouble : public automation::RunView {
   void OpenInTextEditor(const QString& path) override;
   void Focus(const QString& objectName) override { focused << objectName; }
   void SetEntry(int index, const QString& text) override { entries.emplace_back(index, text); }
+  void OpenDocument(const QString& path) override;
+  void SelectText(const QString& objectName, int start, int length) override;
 
   // Puts a test's own marker into the record (e.g. when the fake Word is
   // created or quit), so orders across both doubles can be checked.
@@ -64,11 +66,13 @@ class ViewDouble : public automation::RunView {
   std::vector<ViewCall> Messages() const;
   QStringList MessageTexts() const;
   QStringList EditorOpens() const;
+  QStringList OpenedDocuments() const;  // paths handed to the desktop
   std::vector<bool> BusyStates() const;
   std::vector<bool> ButtonStates() const;
   int ProcessEventsCount() const;
   // One token per call, for order checks: "progress:<t>", "busy:1",
-  // "button:0", "message:<t>", "events", "editor:<path>", "mark:<t>".
+  // "button:0", "message:<t>", "events", "editor:<path>", "mark:<t>",
+  // "open:<path>", "select:<name>:<start>:<length>".
   QStringList Trace() const;
   void Clear() { calls.clear(); }
 };

@@ -1,0 +1,41 @@
+#pragma once
+// The fake document's selection: a character offset into its plain text,
+// whose lines are its paragraphs ('\n'); a page break is '\f' before the
+// content inserted after it.
+
+#include "automation/word_selection.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace testsupport {
+
+class FakeSelection : public automation::WordSelection {
+ public:
+  // text: the document's main text; readFile gives a file's text or throws
+  // WordError; log records a call ("HomeKey:6", "InsertFile:<path>"...);
+  // check throws when the document is no longer usable.
+  FakeSelection(QString* text, std::function<QString(const QString&)> readFile,
+                std::function<void(const QString&)> log, std::function<void()> check);
+
+  void HomeKey(int unit) override;
+  void EndKey(int unit) override;
+  void MoveDown(int unit, int count) override;
+  void MoveUp(int unit, int count) override;
+  void InsertBreak(int type) override;
+  void InsertFile(const QString& fileName) override;
+
+  qsizetype Position() const { return pos_; }
+
+ private:
+  QString* text_;
+  std::function<QString(const QString&)> readFile_;
+  std::function<void(const QString&)> log_;
+  std::function<void()> check_;
+  qsizetype pos_ = 0;
+  bool pendingBreak_ = false;
+};
+
+}  // namespace testsupport
