@@ -91,12 +91,6 @@ UnitePage::UnitePage(ui::PageHost& host, QWidget* frame) : QWidget(frame), host_
   beforeCountBox_->setMaxLength(3);
   beforeUnit_ = AutoLabel(FraInsDoc_, "Label26", QStringLiteral("段"), 8640, 840);
   atStart_->setChecked(true);
-  // The option buttons are drawn taller than their design height so their
-  // text is not clipped; the count boxes stay in front of them.
-  for (QRadioButton* b : {atStart_, atEnd_, afterLines_, beforeLines_}) {
-    b->setGeometry(b->x(), b->y() - 4, b->width(), b->height() + 8);
-    b->lower();
-  }
 
   connect(uniteOption_, &QRadioButton::clicked, this, &UnitePage::OptUniteIns_Unite_Click);
   connect(insertOption_, &QRadioButton::clicked, this, &UnitePage::OptUniteIns_Ins_Click);
