@@ -59,7 +59,7 @@ std::vector<PageRow> PageTable() {
   std::vector<PageRow> rows;
   rows.push_back({Info("Unite", "合并或插入", "文档合并", Button("合并或插入", "合并或插入文档", "unite"),
                        Menu("mnuUnite", "文档合并或插入(&U)", 1, 1), {Frame(0, "合并或插入文档")}),
-                  Empty<ui::EmptyPage>()});
+                  output::MakeUnitePage});
   rows.push_back({Info("Print", "打印及页面设置", "批量打印或批量页面设置",
                        Button("打印", "批量打印及页面设置", "print", "document-print"),
                        Menu("mnuPrint", "批量打印及页面设置(&P)", 0, 0), {Frame(1, "批量打印及页面设置")}),

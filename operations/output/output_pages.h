@@ -10,5 +10,6 @@ namespace output {
 std::unique_ptr<ui::OperationPage> MakeConvertPage();
 std::unique_ptr<ui::OperationPage> MakeRenamePage();
 std::unique_ptr<ui::OperationPage> MakePrintPage();  // print_page.cpp
+std::unique_ptr<ui::OperationPage> MakeUnitePage();  // unite_page.cpp
 
 }  // namespace output

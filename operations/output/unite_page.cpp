@@ -1,5 +1,6 @@
 #include "operations/output/unite_page.h"
 
+#include "operations/output/output_pages.h"
 #include "ui/common_dialog.h"
 #include "ui/page_host.h"
 #include "ui/twips.h"

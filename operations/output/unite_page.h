@@ -87,6 +87,4 @@ class UniteOperationPage : public ui::WidgetPage<UnitePage> {
   std::vector<ui::PageStep> StartUpSteps() override;
 };
 
-std::unique_ptr<ui::OperationPage> MakeUnitePage();
-
 }  // namespace output

@@ -117,8 +117,9 @@ TEST_F(UniteRun, ChecksStopBeforeAnyOfficeStarts) {
       EXPECT_EQ(messages[i].icon, c.messages[i].second) << c.name;
       EXPECT_EQ(messages[i].buttons, messages[i].icon == MsgIcon::Question ? MsgButtons::YesNo : MsgButtons::OK);
     }
-    if (!messages.empty() && messages.front().icon == MsgIcon::Question)
+    if (!messages.empty() && messages.front().icon == MsgIcon::Question) {
       EXPECT_EQ(messages.front().defaultButton, MsgResult::No) << c.name;
+    }
   }
   EXPECT_EQ(word_.CreationAttempts(), 0);
   EXPECT_EQ(ReadBytes(b_), QByteArray("B"));
