@@ -151,10 +151,6 @@ class WordDocument {
   // Application.Selection in this document's window, at the start of the
   // main text when first asked for; the same object on every call.
   virtual std::shared_ptr<WordSelection> Selection() = 0;
-  // PageSetup.Orientation of the first page (0 portrait, 1 landscape); the
-  // setter turns the first page's paper, its width and height swapped.
-  virtual int FirstPageOrientation() = 0;
-  virtual void SetFirstPageOrientation(int orientation) = 0;
 
   // --- deleting a page ---
   // Pages() is valid while the document is open.

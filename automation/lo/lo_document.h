@@ -113,10 +113,7 @@ class LoDocument : public WordDocument {
   // --- merging and inserting ---
   // lo_selection.cpp
   std::shared_ptr<WordSelection> Selection() override;
-  int FirstPageOrientation() override;
-  void SetFirstPageOrientation(int orientation) override;
-  // What the file was read with, so it can be inserted into another document.
-  const QString& FilterName() const { return filterName_; }
+  // With FilterName(): what the file was read with, to insert it elsewhere.
   const QString& FilterOptions() const { return filterOptions_; }
   LoApplication* Application() const { return app_; }
 

@@ -1,21 +1,18 @@
-// The selection of a hidden Writer document, its first page's orientation,
-// and the insertion of a whole file at the selection.
+// The selection of a hidden Writer document and the insertion of a whole
+// file at the selection.
 #include "automation/lo/lo_application.h"
 #include "automation/lo/lo_document.h"
 #include "automation/lo/lo_uno.h"
 #include "automation/word_selection.h"
 
-#include <com/sun/star/awt/Size.hpp>
 #include <com/sun/star/container/XContentEnumerationAccess.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
-#include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/document/XDocumentInsertable.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
 #include <com/sun/star/style/BreakType.hpp>
-#include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
 #include <com/sun/star/text/ControlCharacter.hpp>
 #include <com/sun/star/text/XParagraphCursor.hpp>
 #include <com/sun/star/text/XText.hpp>
@@ -336,44 +333,6 @@ std::shared_ptr<WordSelection> LoDocument::Selection() {
   Component();
   if (!selection_) selection_ = std::make_shared<LoSelection>(this, aliveFlag_.alive);
   return selection_;
-}
-
-namespace {
-
-uno::Reference<beans::XPropertySet> FirstPageStyle(const uno::Reference<lang::XComponent>& component) {
-  uno::Reference<text::XTextCursor> c = BodyText(component)->createTextCursor();
-  c->gotoStart(false);
-  OUString name = GetProp<OUString>(c, "PageStyleName");
-  if (name.isEmpty()) name = "Standard";
-  uno::Reference<style::XStyleFamiliesSupplier> families(component, uno::UNO_QUERY_THROW);
-  uno::Reference<container::XNameAccess> pages(families->getStyleFamilies()->getByName("PageStyles"),
-                                               uno::UNO_QUERY_THROW);
-  return uno::Reference<beans::XPropertySet>(pages->getByName(name), uno::UNO_QUERY_THROW);
-}
-
-}  // namespace
-
-int LoDocument::FirstPageOrientation() {
-  return Uno([&] { return GetProp<bool>(FirstPageStyle(Component()), "IsLandscape") ? 1 : 0; });
-}
-
-void LoDocument::SetFirstPageOrientation(int orientation) {
-  if (orientation != 0 && orientation != 1)
-    throw WordError(kErrBadArgument, QStringLiteral("The orientation %1 is not valid.").arg(orientation));
-  Uno([&] {
-    const auto style = FirstPageStyle(Component());
-    const bool landscape = orientation == 1;
-    const sal_Int32 w = GetProp<sal_Int32>(style, "Width");
-    const sal_Int32 h = GetProp<sal_Int32>(style, "Height");
-    // The paper turns: the long side goes across for landscape.
-    if ((w > h) != landscape) {
-      style->setPropertyValue("IsLandscape", uno::Any(landscape));
-      style->setPropertyValue("Width", uno::Any(h));
-      style->setPropertyValue("Height", uno::Any(w));
-    } else {
-      style->setPropertyValue("IsLandscape", uno::Any(landscape));
-    }
-  });
 }
 
 }  // namespace automation::lo

@@ -114,13 +114,13 @@ automation::RunResult RunUnite(const UniteOptions& options, const QStringList& e
   spec.startCheck = [entries, state](automation::RunContext& ctx) -> QString {
     automation::WordApplication* word = ctx.Word();
     const QString first = entries.front();
-    int orientation = 0;
+    int orientation = automation::wdOrientPortrait;
     try {
       automation::OpenArgs args;
       args.fileName = first;
       args.readOnly = true;
       auto doc = word->Documents().Open(args);
-      orientation = doc->FirstPageOrientation();
+      orientation = doc->PageSetup()->Orientation();
       doc->Close(false);
     } catch (const automation::WordError& e) {
       ctx.LogFailure(first, e.Description());
@@ -128,7 +128,7 @@ automation::RunResult RunUnite(const UniteOptions& options, const QStringList& e
     }
     try {
       state->doc = word->Documents().Add();
-      state->doc->SetFirstPageOrientation(orientation);
+      state->doc->PageSetup()->SetOrientation(orientation);
     } catch (const automation::WordError& e) {
       ctx.LogFailure(state->target, e.Description());
       state->doc.reset();

@@ -340,15 +340,6 @@ class FakeDocument : public automation::WordDocument {
     }
     return selection_;
   }
-  int FirstPageOrientation() override {
-    Check();
-    return work_.orientation;
-  }
-  void SetFirstPageOrientation(int orientation) override {
-    Check();
-    s_->Log(app_, QStringLiteral("Orientation=%1").arg(orientation));
-    work_.orientation = orientation;
-  }
 
  private:
   std::shared_ptr<FakeSelection> selection_;

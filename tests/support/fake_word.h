@@ -60,7 +60,6 @@ struct FakeDocData {
   QString printFailure;
 
   // --- merging and inserting ---
-  int orientation = 0;  // of the first page: 0 portrait, 1 landscape
 
   // --- deleting a page ---
 

@@ -56,7 +56,7 @@ QStringList ParagraphsOf(const QString& path, int* orientation = nullptr) {
     out << (br == css::style::BreakType_PAGE_BEFORE ? QStringLiteral("|") : QString()) +
                automation::lo::FromOU(range->getString());
   }
-  if (orientation) *orientation = doc->FirstPageOrientation();
+  if (orientation) *orientation = doc->PageSetup()->Orientation();
   doc->Close(false);
   return out;
 }
@@ -91,7 +91,7 @@ class UniteOffice : public ::testing::Test {
       automation::OpenArgs args;
       args.fileName = path;
       auto doc = SharedOffice().Documents().Open(args);
-      doc->SetFirstPageOrientation(1);
+      doc->PageSetup()->SetOrientation(automation::wdOrientLandscape);
       doc->Save();
       doc->Close(false);
     }

@@ -139,7 +139,7 @@ TEST_F(UniteRun, ReadOnlyFolderIsRefused) {
 
 TEST_F(UniteRun, BuildsTheTargetOnceWithBreaksBetweenDocuments) {
   word_.Document(a_).text = QStringLiteral("A");
-  word_.Document(a_).orientation = 1;
+  word_.Document(a_).pageSetup.orientation = automation::wdOrientLandscape;
   const automation::RunResult result = Merge({a_, b_, c_}, QStringLiteral("  ") + target_ + QStringLiteral(" "), true);
   EXPECT_TRUE(result.ran);
   EXPECT_FALSE(result.loggedFailure);
@@ -153,7 +153,7 @@ TEST_F(UniteRun, BuildsTheTargetOnceWithBreaksBetweenDocuments) {
   ASSERT_GE(open, 0);
   EXPECT_LT(open, calls.indexOf(QStringLiteral("Close:") + a_));
   EXPECT_LT(calls.indexOf(QStringLiteral("Close:") + a_), add);
-  EXPECT_EQ(calls.at(add + 1), QStringLiteral("Orientation=1"));
+  EXPECT_EQ(calls.at(add + 1), QStringLiteral("PageSetup.Orientation=1"));
   EXPECT_TRUE(word_.Instances()[0].opens.front().readOnly);  // the first document is only read
   EXPECT_EQ(calls.filter(QStringLiteral("InsertBreak:7")).size(), 2);
   EXPECT_TRUE(calls.contains(QStringLiteral("SaveAs:%1:16").arg(target_)));
