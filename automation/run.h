@@ -117,8 +117,12 @@ class RunContext {
   // before it have finished (one that writes what this entry asks about).
   virtual void WaitForEarlierEntries() {}
   // Writes a failure log line for path outside the entry loop (while
-  // logging is on) and sets the logged-failure mark.
-  virtual void LogFailure(const QString& path, const QString& description) = 0;
+  // logging is on) and sets the logged-failure mark; for the run's own
+  // steps (startCheck, beforeEndSteps), not for a pooled entry's step.
+  virtual void LogFailure(const QString& path, const QString& description) {
+    (void)path;
+    (void)description;
+  }
 };
 
 using DocumentStep = std::function<void(RunContext&)>;
