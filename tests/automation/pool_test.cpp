@@ -181,9 +181,11 @@ TEST_F(PoolTest, QuestionsComeOnTheWindowThreadInListOrderBeforeTheEntryGoesOut)
   view_.defaultAnswer = MsgResult::Cancel;
   const RunResult r = RunOperation(spec, entries, view_, Slow([](int) { return 2; }));
   EXPECT_EQ(asked, entries);
-  for (const QString& e : entries)
-    if (order.contains(QStringLiteral("open:") + e))
+  for (const QString& e : entries) {
+    if (order.contains(QStringLiteral("open:") + e)) {
       EXPECT_LT(order.indexOf(QStringLiteral("ask:") + e), order.indexOf(QStringLiteral("open:") + e));
+    }
+  }
   EXPECT_EQ(r.failedEntries, 1);
   const auto openers = Openers();
   EXPECT_EQ(openers.count(entries[2]), 0u);
