@@ -150,6 +150,8 @@ void SetWordMargin(const Props& s, const StyleState& st, Side side, int m) {
   }
 }
 
+// Lives no longer than its document: the operations fetch it anew for
+// every property, as Word's PageSetup is.
 class LoPageSetup final : public WordPageSetup {
  public:
   explicit LoPageSetup(LoDocument& doc) : doc_(doc) {}

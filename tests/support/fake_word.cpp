@@ -311,7 +311,10 @@ class FakeDocument : public automation::WordDocument {
     s_->Log(app_, QStringLiteral("PrintOut:%1:%2").arg(path_, job));
     if (!work_.printFailure.isEmpty()) throw WordError(automation::kErrGeneric, work_.printFailure);
     work_.printJobs << job;
-    s_->docs[path_].printJobs << job;  // jobs outlive the unsaved document
+    // Jobs outlive the unsaved document; a file read from the disk shows
+    // them in the events only.
+    auto stored = s_->docs.find(path_);
+    if (stored != s_->docs.end()) stored->second.printJobs << job;
   }
   bool KeepsPageSetup() override {
     Check();

@@ -9,6 +9,7 @@
 #include "tests/support/print.h"
 #include "tests/support/view_double.h"
 
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -65,6 +66,16 @@ TEST(PageSetupNumbers, OneRuleForCheckAndConversion) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(ReadCentimetres(QString::fromUtf8(c.text)), c.cm);
   }
+}
+
+TEST(PageSetupNumbers, TheLocalesDecimalSeparatorCountsToo) {
+  const QLocale saved;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  EXPECT_EQ(ReadCentimetres(QStringLiteral("2,5")), 2.5f);
+  EXPECT_EQ(ReadCentimetres(QStringLiteral("2.5")), 2.5f);
+  EXPECT_EQ(ReadCentimetres(QStringLiteral("2,5.1")), std::nullopt);
+  QLocale::setDefault(saved);
+  EXPECT_EQ(ReadCentimetres(QStringLiteral("2,5")), std::nullopt);
 }
 
 TEST_F(PageSetupRun, MarginCheckTrimsUpToTheFirstBadBoxAndFocusesIt) {
