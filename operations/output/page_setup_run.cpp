@@ -79,17 +79,28 @@ automation::RunResult RunPageSetup(PageSetupOptions& options, const QStringList&
       return;
     }
 
-    using Setter = void (automation::WordPageSetup::*)(float);
-    static const Setter setters[4] = {
-        &automation::WordPageSetup::SetTopMargin, &automation::WordPageSetup::SetBottomMargin,
-        &automation::WordPageSetup::SetLeftMargin, &automation::WordPageSetup::SetRightMargin};
     if (options.margins) {
       for (size_t k = 0; k < 4; ++k) {
         if (options.marginTexts[k].isEmpty()) continue;
         trap.Try([&] {
           const std::optional<float> cm = ReadCentimetres(options.marginTexts[k]);
           if (!cm) throw automation::WordError(automation::kErrBadArgument, QStringLiteral("The margin is not valid."));
-          (doc->PageSetup().get()->*setters[k])(automation::CentimetersToPoints(*cm));
+          const float points = automation::CentimetersToPoints(*cm);
+          const std::shared_ptr<automation::WordPageSetup> setup = doc->PageSetup();
+          switch (k) {
+            case 0:
+              setup->SetTopMargin(points);
+              break;
+            case 1:
+              setup->SetBottomMargin(points);
+              break;
+            case 2:
+              setup->SetLeftMargin(points);
+              break;
+            default:
+              setup->SetRightMargin(points);
+              break;
+          }
         });
       }
     }
