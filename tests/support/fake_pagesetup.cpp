@@ -12,8 +12,9 @@ namespace {
 
 class FakePageSetup final : public automation::WordPageSetup {
  public:
-  FakePageSetup(FakePageSetupData* d, std::function<void()> check, std::function<void(const QString&)> log)
-      : d_(d), check_(std::move(check)), log_(std::move(log)) {}
+  FakePageSetup(FakePageSetupData* d, FakeLock lock, std::function<void()> check,
+                std::function<void(const QString&)> log)
+      : d_(d), lock_(std::move(lock)), check_(std::move(check)), log_(std::move(log)) {}
 
   float TopMargin() override { return Read(d_->top); }
   float BottomMargin() override { return Read(d_->bottom); }
@@ -26,10 +27,12 @@ class FakePageSetup final : public automation::WordPageSetup {
   float PageWidth() override { return Read(d_->width); }
   float PageHeight() override { return Read(d_->height); }
   int Orientation() override {
+    auto guard = lock_();
     check_();
     return d_->orientation;
   }
   void SetOrientation(int orientation) override {
+    auto guard = lock_();
     check_();
     Record(QStringLiteral("Orientation=%1").arg(orientation));
     if (orientation != automation::wdOrientPortrait && orientation != automation::wdOrientLandscape)
@@ -40,11 +43,13 @@ class FakePageSetup final : public automation::WordPageSetup {
   }
 
  private:
-  float Read(float v) {
+  float Read(const float& v) {
+    auto guard = lock_();
     check_();
     return v;
   }
   void SetMargin(const char* name, float& field, float points) {
+    auto guard = lock_();
     check_();
     Record(QStringLiteral("%1=%2").arg(QLatin1String(name)).arg(double(points), 0, 'f', 2));
     if (!std::isfinite(points) || points < 0)
@@ -57,15 +62,17 @@ class FakePageSetup final : public automation::WordPageSetup {
   }
 
   FakePageSetupData* d_;
+  FakeLock lock_;
   std::function<void()> check_;
   std::function<void(const QString&)> log_;
 };
 
 }  // namespace
 
-std::shared_ptr<automation::WordPageSetup> MakeFakePageSetup(FakePageSetupData* data, std::function<void()> check,
+std::shared_ptr<automation::WordPageSetup> MakeFakePageSetup(FakePageSetupData* data, FakeLock lock,
+                                                             std::function<void()> check,
                                                              std::function<void(const QString&)> log) {
-  return std::make_shared<FakePageSetup>(data, std::move(check), std::move(log));
+  return std::make_shared<FakePageSetup>(data, std::move(lock), std::move(check), std::move(log));
 }
 
 }  // namespace testsupport

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace testsupport {
 
@@ -20,9 +21,12 @@ struct FakePageSetupData {
   QStringList sets;            // every set, in order
 };
 
-// check runs before every member (the document is open, the office alive);
-// log records a call in the instance's record.
-std::shared_ptr<automation::WordPageSetup> MakeFakePageSetup(FakePageSetupData* data, std::function<void()> check,
+// Every member holds lock's guard (offices of a pool call from several
+// threads), then runs check (the document is open, the office alive); log
+// records a call in the instance's record.
+using FakeLock = std::function<std::unique_lock<std::recursive_mutex>()>;
+std::shared_ptr<automation::WordPageSetup> MakeFakePageSetup(FakePageSetupData* data, FakeLock lock,
+                                                             std::function<void()> check,
                                                              std::function<void(const QString&)> log);
 
 }  // namespace testsupport

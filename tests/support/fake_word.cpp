@@ -300,11 +300,14 @@ class FakeDocument : public automation::WordDocument {
 
   // --- page setup and printing ---
   std::shared_ptr<automation::WordPageSetup> PageSetup() override {
+    auto guard = s_->Guard();
     Check();
     return MakeFakePageSetup(
-        &work_.pageSetup, [this] { Check(); }, [this](const QString& call) { s_->Log(app_, call); });
+        &work_.pageSetup, [s = s_] { return s->Guard(); }, [this] { Check(); },
+        [this](const QString& call) { s_->Log(app_, call); });
   }
   void PrintOut(const automation::PrintOutArgs& args) override {
+    auto guard = s_->Guard();
     Check();
     const QString job =
         QStringLiteral("copies=%1 collate=%2 pages=%3").arg(args.copies).arg(args.collate ? 1 : 0).arg(args.pages);
@@ -317,6 +320,7 @@ class FakeDocument : public automation::WordDocument {
     if (stored != s_->docs.end()) stored->second.printJobs << job;
   }
   bool KeepsPageSetup() override {
+    auto guard = s_->Guard();
     Check();
     return work_.pageSetup.keepsPageSetup;
   }

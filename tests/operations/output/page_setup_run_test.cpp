@@ -162,5 +162,22 @@ TEST_F(PageSetupRun, FileThatCannotKeepPageSetupIsLoggedAndNotSaved) {
   EXPECT_TRUE(LogLines()[0].endsWith(NoPageSetupDescription()));
 }
 
+TEST_F(PageSetupRun, SeveralOfficesShareTheListAndEveryDocumentIsSetOnce) {
+  automation::Env().Offices = 3;
+  QStringList entries;
+  for (int i = 0; i < 12; ++i) {
+    entries << QStringLiteral("/d/doc%1.doc").arg(i);
+    word_.AddDocument(entries.last(), QStringLiteral("x"));
+  }
+  PageSetupOptions o;
+  o.margins = true;
+  o.marginTexts = {QString(), QString(), QString(), QStringLiteral("1")};
+  const auto r = Run(o, entries);
+  EXPECT_FALSE(r.loggedFailure);
+  for (const QString& e : entries)
+    EXPECT_EQ(word_.Document(e).pageSetup.sets, QStringList{QStringLiteral("RightMargin=28.35")}) << e.toStdString();
+  EXPECT_EQ(view_.MessageTexts(), QStringList{QStringLiteral("页面设置完成！")});
+}
+
 }  // namespace
 }  // namespace output
