@@ -1,5 +1,6 @@
 // Find and replace over Writer: main text only, literal find text, optional
 // width folding; text boxes and groups; hyperlink addresses.
+#include "automation/find_codes.h"
 #include "automation/lo/lo_document.h"
 
 #include <com/sun/star/beans/PropertyState.hpp>
@@ -14,7 +15,9 @@
 #include <com/sun/star/drawing/XShapes.hpp>
 #include <com/sun/star/lang/IllegalArgumentException.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
+#include <com/sun/star/style/BreakType.hpp>
 #include <com/sun/star/table/XCell.hpp>
+#include <com/sun/star/text/ControlCharacter.hpp>
 #include <com/sun/star/text/TextContentAnchorType.hpp>
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextContent.hpp>
@@ -186,12 +189,142 @@ bool HasWidthForms(const QString& find) {
   return false;
 }
 
+// --- Word's special characters ----------------------------------------------
+
+// Writer's search cannot match across a paragraph end: a text's paragraphs
+// are joined with '\r' and matched here. Each run of paragraphs between
+// tables is one piece; the cells of a table are texts of their own.
+struct Piece {
+  std::vector<Reference<css::text::XTextRange>> paragraphs;
+};
+
+void CollectPieces(const Reference<css::text::XText>& text, std::vector<std::pair<Reference<css::text::XText>, Piece>>& out,
+                   int depth) {
+  Reference<css::container::XEnumerationAccess> access(text, UNO_QUERY);
+  if (!access.is() || depth > 16) return;
+  Piece current;
+  Reference<css::container::XEnumeration> e = access->createEnumeration();
+  while (e->hasMoreElements()) {
+    const css::uno::Any element = e->nextElement();
+    Reference<css::text::XTextTable> table(element, UNO_QUERY);
+    if (table.is()) {
+      if (!current.paragraphs.empty()) out.push_back({text, std::move(current)});
+      current = Piece{};
+      for (const ::rtl::OUString& name : table->getCellNames())
+        CollectPieces(Reference<css::text::XText>(table->getCellByName(name), UNO_QUERY), out, depth + 1);
+      continue;
+    }
+    Reference<css::text::XTextRange> paragraph(element, UNO_QUERY);
+    if (paragraph.is()) current.paragraphs.push_back(paragraph);
+  }
+  if (!current.paragraphs.empty()) out.push_back({text, std::move(current)});
+}
+
+// Writes the replacement at the (collapsed) cursor, piece after piece.
+void InsertTokens(const Reference<css::text::XText>& text, const Reference<css::text::XTextCursor>& cur,
+                  const std::vector<ReplaceToken>& tokens) {
+  const Reference<css::text::XTextRange> at(cur.get());
+  for (const ReplaceToken& t : tokens) {
+    switch (t.kind) {
+      case ReplaceToken::Text:
+        text->insertString(at, ToOU(t.text), false);
+        break;
+      case ReplaceToken::ParagraphEnd:
+        text->insertControlCharacter(at, css::text::ControlCharacter::PARAGRAPH_BREAK, false);
+        break;
+      case ReplaceToken::LineBreak:
+        text->insertControlCharacter(at, css::text::ControlCharacter::LINE_BREAK, false);
+        break;
+      case ReplaceToken::PageBreak:
+      case ReplaceToken::ColumnBreak: {
+        // Writer keeps these breaks on the paragraph that follows them.
+        text->insertControlCharacter(at, css::text::ControlCharacter::PARAGRAPH_BREAK, false);
+        Reference<css::beans::XPropertySet> props(cur, UNO_QUERY);
+        if (props.is())
+          props->setPropertyValue("BreakType", css::uno::Any(t.kind == ReplaceToken::PageBreak
+                                                                 ? css::style::BreakType_PAGE_BEFORE
+                                                                 : css::style::BreakType_COLUMN_BEFORE));
+        break;
+      }
+      case ReplaceToken::Found:
+        break;  // resolved before
+    }
+  }
+}
+
+// Replaces every hit of Word's codes in text; the hits are all found before
+// the first change and replaced from the last back, so offsets stay valid.
+int ReplaceCodes(const Reference<css::text::XText>& text, const FindReplace& spec) {
+  const std::vector<FindToken> find = ParseFindText(spec.findText);
+  const std::vector<ReplaceToken> with = ParseReplacement(spec.replaceWith);
+  if (find.empty() || !text.is()) return 0;
+  std::vector<std::pair<Reference<css::text::XText>, Piece>> pieces;
+  CollectPieces(text, pieces, 0);
+  int count = 0;
+  for (const auto& [owner, piece] : pieces) {
+    QString joined;
+    std::vector<int> starts;  // offset of each paragraph in joined
+    for (const auto& p : piece.paragraphs) {
+      if (!starts.empty()) joined += QLatin1Char('\r');
+      starts.push_back(int(joined.size()));
+      joined += FromOU(p->getString());
+    }
+    const std::vector<CodeHit> hits = MatchCodes(find, joined, spec.matchCase, spec.matchByte);
+    auto cursorAt = [&](int offset) {
+      const auto it = std::upper_bound(starts.begin(), starts.end(), offset) - 1;
+      const size_t index = size_t(it - starts.begin());
+      Reference<css::text::XTextCursor> cur = owner->createTextCursorByRange(piece.paragraphs[index]->getStart());
+      Move(cur, offset - *it, false);
+      return cur;
+    };
+    for (auto hit = hits.rbegin(); hit != hits.rend(); ++hit) {
+      const QString found = joined.mid(hit->start, hit->length);
+      std::vector<ReplaceToken> tokens = ResolveFound(with, found);
+      // What the hit and its replacement have alike stays as it is, with its
+      // formatting. A paragraph end they both end with is kept, so "^p^p" to
+      // "^p" removes the first: the paragraph before takes in the empty one
+      // and the paragraph after keeps its own formatting.
+      int keep = 0, keepEnd = 0;
+      if (!tokens.empty() && tokens.back().kind == ReplaceToken::ParagraphEnd && found.endsWith(QLatin1Char('\r'))) {
+        keepEnd = 1;
+        tokens.pop_back();
+      }
+      if (!tokens.empty() && tokens.front().kind == ReplaceToken::Text) {
+        const QString& first = tokens.front().text;
+        while (keep < first.size() && keep < found.size() - keepEnd && first[keep] == found[keep] &&
+               found[keep] != QLatin1Char('\r'))
+          ++keep;
+        if (keep > 0) {
+          tokens.front().text.remove(0, keep);
+          if (tokens.front().text.isEmpty()) tokens.erase(tokens.begin());
+        }
+      }
+      const int from = hit->start + keep;
+      const int to = hit->start + hit->length - keepEnd;
+      Reference<css::text::XTextCursor> cur = cursorAt(from);
+      if (to > from) cur->gotoRange(Reference<css::text::XTextRange>(cursorAt(to).get()), true);
+      // A paragraph whose text the office shows otherwise than it counts
+      // (a field, say) would put the cursor elsewhere: such a hit is left.
+      QString selected = FromOU(cur->getString());
+      selected.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+      QString expected = found.mid(keep, to - from);
+      expected.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+      if (selected != expected) continue;
+      if (to > from) cur->setString(::rtl::OUString());
+      InsertTokens(owner, cur, tokens);
+      ++count;
+    }
+  }
+  return count;
+}
+
 // Writer's search runs over the whole document; only the hits inside text
 // (its tables included) are replaced. Hits are all taken before the first
 // change, so inserted text is never searched again.
 int ReplaceInWriterText(const Reference<css::lang::XComponent>& doc, const Reference<css::text::XText>& text,
                         const FindReplace& spec) {
   if (spec.findText.isEmpty() || !text.is()) return 0;
+  if (HasCodes(spec.findText) || HasCodes(spec.replaceWith)) return ReplaceCodes(text, spec);
   // Writer's plain search is literal already; a pattern is needed only for
   // the width alternatives.
   const bool plain = spec.matchByte || !HasWidthForms(spec.findText);
@@ -225,6 +358,7 @@ int ReplaceInWriterText(const Reference<css::lang::XComponent>& doc, const Refer
 // Shape text kept by the drawing layer: paragraph by paragraph with our own
 // matcher, from the last hit back so earlier offsets stay valid.
 int ReplaceInDrawText(const Reference<css::text::XText>& text, const FindReplace& spec) {
+  if (HasCodes(spec.findText) || HasCodes(spec.replaceWith)) return ReplaceCodes(text, spec);
   Reference<css::container::XEnumerationAccess> access(text, UNO_QUERY);
   if (!access.is()) return 0;
   std::vector<Reference<css::text::XTextRange>> paragraphs;

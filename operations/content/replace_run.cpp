@@ -1,5 +1,7 @@
 #include "operations/content/replace_run.h"
 
+#include "automation/find_codes.h"
+
 #include "base/paths/paths.h"
 
 #include <QFileInfo>
@@ -114,6 +116,13 @@ void ReplaceDocumentStep(const ReplaceOptions& o, automation::RunContext& ctx) {
 
   ctx.StartWordForEntry();
   if (entry.trimmed().isEmpty()) return;
+  // A special character Word does not accept fails the document before it is
+  // opened: it is logged and left as it was.
+  if (!trap.Try([&] {
+        automation::ParseFindText(o.findText);
+        automation::ParseReplacement(o.replaceWith);
+      }))
+    return;
 
   std::shared_ptr<automation::WordDocument> doc;
   trap.Try([&] {

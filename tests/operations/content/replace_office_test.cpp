@@ -216,12 +216,13 @@ TEST_F(ReplaceOfficeTest, MainTextHitsCountOnlyTheBodyAndItsTables) {
   }
 }
 
+// Word's special characters: "^^p" is the caret and "p" themselves.
 TEST_F(ReplaceOfficeTest, FindTextIsLiteralAndReplacementIsNotSearchedAgain) {
   struct Step {
     QString find, with;
   };
   // Applied one after another to one copy.
-  const std::vector<Step> steps = {{"a?c", "Q1"}, {"a*c", "Q2"}, {"^p", "Q3"},     {"\\", "Q4"},
+  const std::vector<Step> steps = {{"a?c", "Q1"}, {"a*c", "Q2"}, {"^^p", "Q3"},    {"\\", "Q4"},
                                    {"[a]", "Q5"}, {"(a) ", ""},  {"alpha?", "OK"}, {"t", "tt"}};
   const QString path = Copy(Fixture("replace.docx"), "literal.docx");
   for (const Step& s : steps) {
@@ -234,6 +235,49 @@ TEST_F(ReplaceOfficeTest, FindTextIsLiteralAndReplacementIsNotSearchedAgain) {
   EXPECT_TRUE(after.main.contains("ttail alpha")) << "\"t\" to \"tt\" ends: " << after.main.toStdString();
   EXPECT_TRUE(after.main.contains("cell betta")) << after.main.toStdString();
   EXPECT_EQ(after.shapeHits, 1) << "\"alpha?\" matched literally in the text box";
+}
+
+// Word's special characters over real paragraphs (tests/fixtures/content/
+// make_codes_fixture.py): "^p^p" to "^p" removes blank paragraphs and keeps
+// the formatting of the text that stays; codes in the main text and in a
+// text box; a code Word refuses leaves the file as it was.
+TEST_F(ReplaceOfficeTest, SpecialCharactersOverParagraphsAndTextBoxes) {
+  const QString path = Copy(Fixture("codes.docx"), "codes.docx");
+  EXPECT_EQ(Read(path, "x").main, QStringLiteral("one\r\rTwo\r\r\rtab\there 42\r\rthree\r"));
+  struct Step {
+    const char* find;
+    const char* with;
+  } steps[] = {{"^p^p", "^p"}, {"^#^#", "<^&>"}, {"^t", "^="}, {"e^w<", "E <"}};
+  for (const Step& st : steps) {
+    ReplaceOptions o = Opts(QString::fromUtf8(st.find), QString::fromUtf8(st.with));
+    EXPECT_FALSE(Run(o, {path}).loggedFailure) << st.find << LogLines().join('\n').toStdString();
+  }
+  const Contents after = Read(path, QStringLiteral("box\u20137"));
+  // One pass as Word takes it: of three paragraph ends in a row two become one.
+  EXPECT_EQ(after.main, QStringLiteral("one\rTwo\r\rtab\u2013herE <42>\rthree\r")) << after.main.toStdString();
+  EXPECT_EQ(after.shapeHits, 1) << "the text box's tab became an en dash";
+
+  // The paragraph that stayed keeps its centring and bold.
+  automation::OpenArgs args;
+  args.fileName = path;
+  args.readOnly = true;
+  auto doc = SharedOffice().Documents().Open(args);
+  const QString html = tmp_.File("codes.htm");
+  doc->SaveAs(html, 8);
+  doc->Close(false);
+  const QString page = QString::fromUtf8(ReadBytes(html));
+  const qsizetype two = page.indexOf(QStringLiteral("Two"));
+  ASSERT_GT(two, 0) << page.toStdString();
+  const QString before = page.left(two);
+  const QString paragraph = before.mid(before.lastIndexOf(QStringLiteral("<p")));
+  EXPECT_TRUE(paragraph.contains(QStringLiteral("center"))) << paragraph.toStdString();
+  EXPECT_TRUE(paragraph.contains(QStringLiteral("<b>"))) << paragraph.toStdString();
+
+  const QByteArray saved = ReadBytes(path);
+  ReplaceOptions bad = Opts(QStringLiteral("one^x"), QStringLiteral("1"));
+  EXPECT_TRUE(Run(bad, {path}).loggedFailure);
+  EXPECT_TRUE(LogLines().join('\n').contains(QStringLiteral("^x 不是有效的特殊字符"))) << LogLines().join('\n').toStdString();
+  EXPECT_EQ(ReadBytes(path), saved);
 }
 
 TEST_F(ReplaceOfficeTest, FormatsAndEncodingsSurviveTheSave) {

@@ -126,6 +126,39 @@ TEST_F(ReplaceRunTest, BlankFindTextIsValidAndStepRunsInOrder) {
   EXPECT_EQ(view_.MessageTexts().value(0), QStringLiteral("字符替换完成！"));
 }
 
+// A special character Word does not accept fails the document: logged with
+// its reason, never opened nor saved, and the run goes on with the next one.
+TEST_F(ReplaceRunTest, AnInvalidSpecialCharacterIsLoggedAndTheDocumentLeftAlone) {
+  struct Case {
+    const char* find;
+    const char* with;
+    const char* code;
+  } cases[] = {{"a^x", "b", "^x"}, {"a", "^?", "^?"}, {"a^", "b", "^"}, {"a", "^w", "^w"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.find + std::string(" -> ") + c.with);
+    QFile::remove(Env().LogFile);
+    const QString bad = Touch("bad.doc"), good = Touch("good.doc");
+    word_.AddDocument(bad, "a b");
+    word_.AddDocument(good, "a b");
+    const auto before = word_.Instances().size();
+    const auto result = content::RunReplace(Opts(c.find, c.with), {bad}, view_);
+    EXPECT_TRUE(result.ran);
+    EXPECT_TRUE(result.loggedFailure);
+    EXPECT_TRUE(Log().contains(QStringLiteral("处理") + bad + QStringLiteral("处错：\t") + QString::fromLatin1(c.code) +
+                               QStringLiteral(" 不是有效的特殊字符")))
+        << Log().toStdString();
+    ASSERT_EQ(word_.Instances().size(), before + 1);
+    EXPECT_TRUE(word_.Instances().back().opens.empty()) << "never opened";
+    EXPECT_EQ(word_.Text(bad), "a b");
+  }
+  // Valid codes pass the check and reach the document.
+  const QString path = Touch("ok.doc");
+  word_.AddDocument(path, "a b");
+  EXPECT_FALSE(content::RunReplace(Opts("^p^t^?^#^$^w^s^~^-^+^=^^^65^0065^u8364", "^p^t^l^m^n^&^^^65^u8364"), {path}, view_)
+                   .loggedFailure)
+      << Log().toStdString();
+}
+
 TEST_F(ReplaceRunTest, ShapeAndHyperlinkOptions) {
   struct Case {
     const char* name;
