@@ -281,6 +281,7 @@ class Run final : public RunContext {
     logging::WriteError(Env().LogFile, spec_.actionName, path, description);
     loggedExtra_ = true;
   }
+  void EndLoop() override { endLoop_ = true; }
 
   void WaitForEarlierEntries() override {
     if (pool_ && deliver_) pool_->WaitIdle(deliver_);
@@ -369,6 +370,10 @@ class Run final : public RunContext {
           if (spec_.prepareEntry) trap_.Try([&] { go = spec_.prepareEntry(*this); });
           if (go && !trap_.HasError() && step) trap_.Try([&] { step(*this); });
         }
+      }
+      if (endLoop_) {
+        trap_.Clear();
+        break;
       }
       Capture(result);
       if (spec_.processEventsPerEntry) view_.ProcessEvents();
@@ -607,6 +612,7 @@ class Run final : public RunContext {
   bool pointerSet_ = false;
   bool buttonOff_ = false;
   bool loggedExtra_ = false;  // LogFailure wrote a line
+  bool endLoop_ = false;
 };
 
 }  // namespace

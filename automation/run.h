@@ -123,6 +123,10 @@ class RunContext {
     (void)path;
     (void)description;
   }
+  // From the step of a run in list order: ends the loop after this step;
+  // the entry gets no failure capture, the end steps and the log offer
+  // follow as after the last entry.
+  virtual void EndLoop() {}
 };
 
 using DocumentStep = std::function<void(RunContext&)>;

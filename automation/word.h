@@ -111,6 +111,7 @@ class WordDocument {
   virtual QString FullName() = 0;
   virtual void Save() = 0;  // in place, in the format it came in
   virtual void SaveAs(const QString& fileName, int fileFormat) = 0;
+  virtual void SaveAs(const QString& fileName) = 0;  // in the format it came in
   virtual void Close(bool saveChanges = false) = 0;       // never writes unless asked
   virtual void SetPassword(const QString& password) = 0;  // Document.Password
 
@@ -176,6 +177,14 @@ class WordDocument {
   virtual std::shared_ptr<WordTables> MainTextTables() = 0;
 
   // --- passwords ---
+  // Document.WritePassword: the modify password the next save writes; ""
+  // removes it. Only .docx can carry one.
+  virtual void SetWritePassword(const QString& password) = 0;
+  // Document.ProtectionType: one of the wd... numbers of word_passwords.h.
+  virtual int ProtectionType() = 0;
+  // Document.Unprotect: removes the editing restriction when the password
+  // fits it (or it has none); throws and keeps it otherwise.
+  virtual void Unprotect(const QString& password) = 0;
 
 };
 
@@ -183,6 +192,11 @@ struct OpenArgs {
   QString fileName;
   std::optional<QString> passwordDocument;  // PasswordDocument
   bool readOnly = false;                    // ReadOnly: nothing will be saved
+  // --- passwords ---
+  std::optional<QString> writePasswordDocument;  // WritePasswordDocument
+  // passwordDocument is only there to make a protected document fail
+  // instead of asking: it is never handed to the office.
+  bool passwordIsDummy = false;
 };
 
 class WordDocuments {

@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
     OpenArgs a;
     a.fileName = f;
     a.passwordDocument = QStringLiteral("7163");
+    a.passwordIsDummy = true;
     auto d = word->Documents().Open(a);
     open.push_back(t.nsecsElapsed() / 1e6);
     t.restart();

@@ -3,6 +3,7 @@
 #include "automation/lo/lo_factory.h"
 #include "automation/lo/lo_filters.h"
 #include "automation/lo/lo_interaction.h"
+#include "automation/lo/lo_passwords.h"
 #include "automation/lo/lo_uno.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
@@ -441,9 +442,12 @@ std::shared_ptr<WordDocument> LoDocuments::Open(const OpenArgs& args) {
   if (!filter.filterOptions.isEmpty()) props.push_back(Prop("FilterOptions", uno::Any(ToOU(filter.filterOptions))));
   // A real open password (passwords in place) is handed on; the dummy the
   // other operations pass, and an empty one, are not.
-  const bool realPassword = args.passwordDocument && !args.passwordDocument->isEmpty() &&
-                            *args.passwordDocument != QLatin1String(kDummyPassword);
-  if (realPassword) props.push_back(Prop("Password", uno::Any(ToOU(*args.passwordDocument))));
+  const bool realPassword = args.passwordDocument && !args.passwordDocument->isEmpty() && !args.passwordIsDummy;
+  // Only a file that is encrypted gets it: the office would otherwise
+  // encrypt a file that had no password with it on the next save.
+  const bool encrypted = LooksEncryptedOoxml(bytes) || (SniffContent(bytes) == Sniffed::Ole && WordBinaryEncrypted(path));
+  const bool handOn = realPassword && encrypted;
+  if (handOn) props.push_back(Prop("Password", uno::Any(ToOU(*args.passwordDocument))));
   if (!args.readOnly && !inUse) {
     if (app_.Instance()) app_.Instance()->RecordLockFile(lockFile);
     app_.State()->NoteLockFile(lockFile);
@@ -470,7 +474,7 @@ std::shared_ptr<WordDocument> LoDocuments::Open(const OpenArgs& args) {
     return c;
   };
   QString saveFilter = filter.filterName;
-  bool usedPassword = realPassword;
+  bool usedPassword = handOn;
   uno::Reference<lang::XComponent> component = load(filter.filterName);
   // Word also opens the binary formats before 97; the office reads them
   // with filters of their own but writes only 97, which keeps the .doc a .doc.
@@ -480,7 +484,13 @@ std::shared_ptr<WordDocument> LoDocuments::Open(const OpenArgs& args) {
       if (component.is() || handler->PasswordRequested()) break;
     }
   }
-  if (!component.is() && realPassword && !handler->PasswordRequested()) {
+  if (!component.is() && realPassword && !handOn && handler->PasswordRequested()) {
+    // Encrypted in a way the byte test does not know.
+    props.push_back(Prop("Password", uno::Any(ToOU(*args.passwordDocument))));
+    component = load(filter.filterName);
+    usedPassword = component.is();
+  }
+  if (!component.is() && handOn && !handler->PasswordRequested()) {
     // A wrong password fails without a question; asked without one, a
     // protected document says so.
     props.pop_back();
@@ -496,6 +506,7 @@ std::shared_ptr<WordDocument> LoDocuments::Open(const OpenArgs& args) {
   auto doc = std::make_shared<LoDocument>(&app_, component, path, saveFilter, filter.filterOptions, args.readOnly);
   if (inUse) doc->MarkInUse();
   if (usedPassword) doc->KeepOpenPassword(*args.passwordDocument);
+  if (args.writePasswordDocument) doc->CheckWritePassword(*args.writePasswordDocument);
   return doc;
 }
 

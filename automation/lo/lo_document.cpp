@@ -107,6 +107,10 @@ void LoDocument::Save() {
   if (readOnly_)
     throw WordError(kErrSaveFailed,
                     QStringLiteral("The document %1 was opened read-only and cannot be saved.").arg(path_));
+  if (writeProtected_)
+    throw WordError(kErrSaveFailed, QStringLiteral("The document %1 has a modify password that was not given "
+                                                   "correctly; it can only be read.")
+                                        .arg(path_));
   if (!OwnerMayWrite(path_)) throw WordError(kErrSaveFailed, QStringLiteral("The file %1 is read-only.").arg(path_));
   if (filterName_ == kWebArchive) {
     WriteWebArchive(path_);
@@ -149,6 +153,24 @@ void LoDocument::SaveAs(const QString& fileName, int fileFormat) {
   filterOptions_ = filter->filterOptions;
   readOnly_ = false;
   inUse_ = false;
+  writeProtected_ = false;
+}
+
+void LoDocument::SaveAs(const QString& fileName) {
+  Component();
+  if (fileName.trimmed().isEmpty()) throw WordError(kErrBadArgument, QStringLiteral("No file name was given."));
+  if (path_.isEmpty())
+    throw WordError(kErrSaveFailed, QStringLiteral("The new document has no format of its own yet."));
+  const QString target = QFileInfo(fileName).absoluteFilePath();
+  if (!OwnerMayWrite(target)) throw WordError(kErrSaveFailed, QStringLiteral("The file %1 is read-only.").arg(target));
+  if (filterName_ == kWebArchive)
+    WriteWebArchive(target);
+  else
+    StoreTo(target, filterName_, filterOptions_);
+  path_ = target;
+  readOnly_ = false;
+  inUse_ = false;
+  writeProtected_ = false;
 }
 
 void LoDocument::StoreTo(const QString& requested, const QString& filterName, const QString& filterOptions) {
@@ -169,6 +191,7 @@ void LoDocument::StoreTo(const QString& requested, const QString& filterName, co
     // that is not protected.
     throw WordError(kErrSaveFailed, QStringLiteral("This file type cannot carry an open password: %1.").arg(target));
   }
+  const std::vector<beans::PropertyValue> passwordArgs = PasswordStoreArgs(filterName);
   // Written under a hidden name beside the target and renamed over it: the
   // target is either the old file or the whole new one, never a half-written
   // one. A web page goes into a hidden folder under its own name instead, so
@@ -193,6 +216,7 @@ void LoDocument::StoreTo(const QString& requested, const QString& filterName, co
   std::vector<beans::PropertyValue> props = {Prop("FilterName", uno::Any(ToOU(filterName))),
                                              Prop("Overwrite", Bool(true))};
   if (!filterOptions.isEmpty()) props.push_back(Prop("FilterOptions", uno::Any(ToOU(filterOptions))));
+  props.insert(props.end(), passwordArgs.begin(), passwordArgs.end());
   if (password_ && !password_->isEmpty()) {
     if (filterName == QLatin1String("MS Word 97")) {
       props.push_back(Prop("Password", uno::Any(ToOU(*password_))));

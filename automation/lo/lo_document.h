@@ -26,10 +26,6 @@ namespace css = ::com::sun::star;
 
 class LoApplication;
 
-// What the operations pass as PasswordDocument only so that protected
-// documents fail instead of asking; never handed to the office.
-inline constexpr char kDummyPassword[] = "7163";
-
 namespace detail {
 class OfficeState;
 enum class UnoFailure { Disposed, Runtime, Other };
@@ -80,6 +76,7 @@ class LoDocument : public WordDocument {
   QString FullName() override;
   void Save() override;
   void SaveAs(const QString& fileName, int fileFormat) override;
+  void SaveAs(const QString& fileName) override;
   void Close(bool saveChanges = false) override;
   void SetPassword(const QString& password) override;
 
@@ -154,7 +151,23 @@ class LoDocument : public WordDocument {
   std::shared_ptr<WordTables> MainTextTables() override;
 
   // --- passwords ---
+  // lo_passwords.cpp
+  void SetWritePassword(const QString& password) override;
+  int ProtectionType() override;
+  void Unprotect(const QString& password) override;
+  // Opened with WritePasswordDocument: a modify password that does not fit
+  // leaves the document write-protected, so Save fails.
+  void CheckWritePassword(const QString& given);
+  // The store arguments for the modify password of a save in filterName;
+  // throws, before anything is written, when that format cannot carry the
+  // passwords asked for.
+  std::vector<css::beans::PropertyValue> PasswordStoreArgs(const QString& filterName);
 
+ private:
+  std::optional<QString> writePassword_;  // set by SetWritePassword
+  bool writeProtected_ = false;
+
+ public:
 
   // The loaded model; throws kErrGeneric once the document is closed.
   css::uno::Reference<css::lang::XComponent> Component() const;

@@ -131,6 +131,7 @@ void ReplaceDocumentStep(const ReplaceOptions& o, automation::RunContext& ctx) {
     automation::OpenArgs args;
     args.fileName = entry;
     args.passwordDocument = DummyOpenPassword();
+    args.passwordIsDummy = true;
     doc = word->Documents().Open(args);
     if (!doc) throw WordError(automation::kErrCannotOpen, QStringLiteral("The document could not be opened."));
   });

@@ -203,6 +203,13 @@ class FakeDocument : public automation::WordDocument {
     path_ = fileName;
     ++s_->instances[app_].saves;
   }
+  void SaveAs(const QString& fileName) override {
+    Check();
+    s_->Log(app_, QStringLiteral("SaveAs:") + fileName);
+    Store(fileName);
+    path_ = fileName;
+    ++s_->instances[app_].saves;
+  }
   void Close(bool saveChanges) override {
     auto guard = s_->Guard();
     const bool clean = savedClean_;
@@ -414,6 +421,23 @@ class FakeDocument : public automation::WordDocument {
   }
 
   // --- passwords ---
+  // Calls are logged by name only: a password never goes into a record.
+  void SetWritePassword(const QString& password) override {
+    Check();
+    s_->Log(app_, QStringLiteral("SetWritePassword"));
+    work_.passwords.writePassword = password;
+    work_.passwords.writePasswordSet = true;
+  }
+  int ProtectionType() override {
+    Check();
+    s_->Log(app_, QStringLiteral("ProtectionType"));
+    return work_.passwords.protection;
+  }
+  void Unprotect(const QString& password) override {
+    Check();
+    s_->Log(app_, QStringLiteral("Unprotect"));
+    FakeUnprotect(work_.passwords, password);
+  }
 
  private:
   void Check() const {

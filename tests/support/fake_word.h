@@ -12,6 +12,7 @@
 
 #include "automation/word.h"
 #include "tests/support/fake_pagesetup.h"
+#include "tests/support/fake_passwords.h"
 #include "tests/support/fake_pictures.h"
 
 #include <QString>
@@ -78,6 +79,7 @@ struct FakeDocData {
   FakePictureData pictures;
 
   // --- passwords ---
+  FakePasswords passwords;
 
 };
 

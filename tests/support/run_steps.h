@@ -32,7 +32,8 @@ inline automation::RunSpec ReplaceLikeSpec() {
 }
 
 // Open (starting the entry's instance first in WPS mode), save, close.
-// afterOpen runs right after the open, whether or not it succeeded.
+// afterOpen runs right after the open, whether or not it succeeded. An
+// openPassword is the dummy that makes protected documents fail.
 inline automation::DocumentStep OpenSaveCloseStep(std::optional<QString> openPassword = std::nullopt,
                                                   std::function<void(automation::RunContext&)> afterOpen = {}) {
   return [openPassword = std::move(openPassword), afterOpen = std::move(afterOpen)](automation::RunContext& ctx) {
@@ -43,6 +44,7 @@ inline automation::DocumentStep OpenSaveCloseStep(std::optional<QString> openPas
       automation::OpenArgs args;
       args.fileName = ctx.Entry();
       args.passwordDocument = openPassword;
+      args.passwordIsDummy = openPassword.has_value();  // as find and replace passes it
       doc = ctx.Word()->Documents().Open(args);
     });
     if (afterOpen) afterOpen(ctx);

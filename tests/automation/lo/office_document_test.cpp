@@ -28,9 +28,15 @@ std::shared_ptr<WordDocument> OpenDoc(const QString& path, bool readOnly = false
   return SharedOffice().Documents().Open(args);
 }
 
+// By default opens as find and replace does: with its dummy password,
+// which only makes a protected document fail.
 long OpenError(const QString& path, std::optional<QString> password = QStringLiteral("7163")) {
   try {
-    auto doc = OpenDoc(path, false, std::move(password));
+    OpenArgs args;
+    args.fileName = path;
+    args.passwordIsDummy = password == QStringLiteral("7163");
+    args.passwordDocument = std::move(password);
+    auto doc = SharedOffice().Documents().Open(args);
     doc->Close(false);
   } catch (const WordError& e) {
     EXPECT_FALSE(e.Description().isEmpty());

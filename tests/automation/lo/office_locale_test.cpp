@@ -106,6 +106,7 @@ TEST(OfficeLocaleChild, OpenAndSave) {
   OpenArgs args;
   args.fileName = source;
   args.passwordDocument = QStringLiteral("7163");
+  args.passwordIsDummy = true;
   auto doc = office->Documents().Open(args);
   doc->Save();
   const QString copy = folder + QStringLiteral("/副本.doc");
