@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "automation/environment.h"
 #include "operations/content/content_pages.h"
+#include "operations/output/lock_page.h"
 #include "operations/output/output_pages.h"
 #include "stats/stat_page.h"
 
@@ -47,12 +48,6 @@ std::function<std::unique_ptr<ui::OperationPage>()> Empty() {
   return [] { return std::make_unique<P>(); };
 }
 
-// The password key shows one of two frames by the server's version.
-class LockPlaceholder final : public ui::EmptyPage {
- public:
-  int ShownFrame() const override { return UsesProtectedCopyPage(automation::Env().WordVersion) ? 0 : 1; }
-};
-
 }  // namespace
 
 std::vector<PageRow> PageTable() {
@@ -92,7 +87,7 @@ std::vector<PageRow> PageTable() {
   rows.push_back(
       {Info("CLock", "设置访问口令", "批量设置访问口令", Button("访问口令设置", "访问口令批量设置", "lock"),
             Menu("mnuLockdoc", "批量设置访问口令(&L)", 8, 7), {Frame(8, "设置访问口令"), Frame(9, "设置访问口令")}),
-       Empty<LockPlaceholder>()});
+       output::MakeLockPage});
   rows.push_back({Info("Abstract", "批量设置“属性-摘要”", "批量设置“属性-摘要”",
                        Button("设置属性-摘要", "批量设置“属性-摘要”", "abstract", "document-properties"),
                        Menu("mnuAbstract", "批量设置“属性-摘要”", 10, 9), {Frame(11, "批量设置“属性：摘要”")}),

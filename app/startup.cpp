@@ -31,11 +31,6 @@ bool VersionSupportsDocx(const QString& version) {
 
 bool HasCompatPack() { return false; }
 
-bool UsesProtectedCopyPage(const QString& wordVersion) {
-  const auto n = settings::ToNumber(wordVersion);
-  return n && settings::RoundHalfEven(*n) < 10;
-}
-
 QString ProgramFolder() {
   if (!FolderOverride().isEmpty()) return FolderOverride();
   return QCoreApplication::applicationDirPath();

@@ -17,9 +17,6 @@ bool IsKingsoftServer(const QString& serverName, const QString& startupPath, con
 bool VersionSupportsDocx(const QString& version);
 // The compatibility pack of old Word versions; there is none on this platform.
 bool HasCompatPack();
-// WordVersion rounded (a half to the even one) below 10: the protected-copy
-// page; at 10 or above, or not a number, the in-place page.
-bool UsesProtectedCopyPage(const QString& wordVersion);
 
 // The executable's folder (overridable for tests).
 QString ProgramFolder();

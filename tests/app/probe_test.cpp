@@ -55,18 +55,6 @@ TEST(Probe, DocxFromTheRoundedVersion) {
   EXPECT_FALSE(app::HasCompatPack());
 }
 
-TEST(Probe, PasswordPageByTheRoundedVersion) {
-  struct Case {
-    const char* version;
-    bool copyPage;
-  } cases[] = {
-      {"9.0", true},   {"8.0", true},   {"9.49", true},  {"9.5", false},  // 9.5 is taken as 10
-      {"10.0", false}, {"10.5", false}, {"11.0", false}, {"16.0", false},
-      {"", false},     {"abc", false},  // not a number: the in-place page
-  };
-  for (const Case& c : cases) EXPECT_EQ(app::UsesProtectedCopyPage(c.version), c.copyPage) << c.version;
-}
-
 TEST(Probe, UnreadableMembersLeaveTheirFlagsFalse) {
   struct Case {
     bool failVersion, failPath, failStartup;

@@ -212,7 +212,7 @@ TEST_F(Skeleton, TheLineNamesTheFirstErrorOfTheEntryNotALaterConsequence) {
   // A step that goes on after a failed open, as Word code does.
   DocumentStep step = [](RunContext& ctx) {
     std::shared_ptr<WordDocument> doc;
-    ctx.Trap().Try([&] { doc = ctx.Word()->Documents().Open({ctx.Entry(), std::nullopt, false}); });
+    ctx.Trap().Try([&] { doc = ctx.Word()->Documents().Open(OpenArgs{ctx.Entry(), std::nullopt, false, std::nullopt, false}); });
     ctx.Trap().Try([&] {
       if (!doc) throw WordError(91, QStringLiteral("Object variable not set"));
       doc->Save();

@@ -126,7 +126,9 @@ TEST(OfficePasswords, ProtectionAndUnprotect) {
     auto doc = Open(path);
     EXPECT_EQ(doc->ProtectionType(), wdNoProtection);
     doc->Close(false);
-    if (auto xml = SettingsXml(path)) EXPECT_FALSE(xml->contains(QLatin1String("documentProtection"))) << xml->toStdString();
+    if (auto xml = SettingsXml(path)) {
+      EXPECT_FALSE(xml->contains(QLatin1String("documentProtection"))) << xml->toStdString();
+    }
   }
   for (const char* name : {"plain.docx", "plain.doc", "plain.rtf"}) {
     SCOPED_TRACE(name);
@@ -173,7 +175,9 @@ TEST(OfficePasswords, DocxModifyPassword) {
     doc->Close(false);
   }
   EXPECT_EQ(SaveWith(path, std::nullopt, QStringLiteral("wrong")), 0);
-  if (auto xml = SettingsXml(path)) EXPECT_FALSE(xml->contains(QLatin1String("writeProtection"))) << xml->toStdString();
+  if (auto xml = SettingsXml(path)) {
+    EXPECT_FALSE(xml->contains(QLatin1String("writeProtection"))) << xml->toStdString();
+  }
   EXPECT_EQ(DocumentText(path), QStringLiteral("modify password"));
 
   const QString word = CopyFixture(tmp, "modify_johnjohn.docx");
