@@ -91,7 +91,7 @@ std::vector<PageRow> PageTable() {
   rows.push_back({Info("Abstract", "批量设置“属性-摘要”", "批量设置“属性-摘要”",
                        Button("设置属性-摘要", "批量设置“属性-摘要”", "abstract", "document-properties"),
                        Menu("mnuAbstract", "批量设置“属性-摘要”", 10, 9), {Frame(11, "批量设置“属性：摘要”")}),
-                  Empty<ui::EmptyPage>()});
+                  content::MakePropertiesPage});
   rows.push_back({Info("BatchShape", "批量设置图片和表格", "批量设置图片",
                        Button("设置图片表格", "批量设置图片和表格", "shape", "insert-image"),
                        Menu("mnuBatchShape", "批量设置图片和表格", 11, 11), {Frame(13, "设置文档中的图片及表格")}),

@@ -7,6 +7,7 @@
 #include "automation/word_hyperlinks.h"
 #include "automation/word_lists.h"
 #include "automation/word_pages.h"
+#include "automation/word_properties.h"
 #include "automation/word_pagesetup.h"
 #include "automation/word_print.h"
 #include "automation/word_pictures.h"
@@ -167,6 +168,9 @@ class WordDocument {
   virtual std::vector<std::shared_ptr<WordField>> Fields() = 0;
 
   // --- summary properties ---
+  virtual std::shared_ptr<WordBuiltInProperties> BuiltInDocumentProperties() = 0;
+  // SaveAs with FileName only: the format the document came in.
+  virtual void SaveAs(const QString& fileName) = 0;
 
   // --- pictures and tables ---
   // The objects of Shapes() as pictures, in the same order.

@@ -144,6 +144,9 @@ class LoDocument : public WordDocument {
   std::vector<std::shared_ptr<WordField>> countedFields_;
 
   // --- summary properties ---
+  // lo_properties.cpp
+  std::shared_ptr<WordBuiltInProperties> BuiltInDocumentProperties() override;
+  void SaveAs(const QString& fileName) override;
 
   // --- pictures and tables ---
   std::vector<std::shared_ptr<WordPicture>> ShapePictures() override;

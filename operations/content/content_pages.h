@@ -11,5 +11,6 @@ std::unique_ptr<ui::OperationPage> MakeReplacePage();
 std::unique_ptr<ui::OperationPage> MakeDeletePage();  // delete_page_page.cpp
 std::unique_ptr<ui::OperationPage> MakeShapePage();   // shape_page.cpp
 std::unique_ptr<ui::OperationPage> MakeUnHyperlinkPage();  // key "unHyperlink"
+std::unique_ptr<ui::OperationPage> MakePropertiesPage();   // key "Abstract"
 
 }  // namespace content

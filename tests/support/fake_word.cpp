@@ -6,6 +6,7 @@
 #include "tests/support/fake_hyperlinks.h"
 #include "tests/support/fake_lists.h"
 #include "tests/support/fake_pages.h"
+#include "tests/support/fake_properties.h"
 #include "tests/support/fake_selection.h"
 
 #include <QFile>
@@ -405,6 +406,26 @@ class FakeDocument : public automation::WordDocument {
   }
 
   // --- summary properties ---
+  std::shared_ptr<automation::WordBuiltInProperties> BuiltInDocumentProperties() override {
+    auto guard = s_->Guard();
+    Check();
+    return std::make_shared<FakeBuiltInProperties>(
+        work_.builtIn, [this](const QString& call) {
+          auto guard = s_->Guard();
+          Check();
+          s_->Log(app_, call);
+        });
+  }
+  void SaveAs(const QString& fileName) override {
+    auto guard = s_->Guard();
+    Check();
+    s_->Log(app_, QStringLiteral("SaveAs:") + fileName);
+    if (!work_.failSaveAsNamed.isEmpty() && QFileInfo(fileName).fileName() == work_.failSaveAsNamed)
+      throw WordError(automation::kErrSaveFailed, QStringLiteral("The document could not be saved."));
+    Store(fileName);
+    path_ = fileName;
+    ++s_->instances[app_].saves;
+  }
 
   // --- pictures and tables ---
   std::vector<std::shared_ptr<automation::WordPicture>> ShapePictures() override {

@@ -74,6 +74,8 @@ struct FakeDocData {
   QString failRemoval;  // this call throws, e.g. "DeleteHyperlink:2", "Unlink:1", "FieldsCount"
 
   // --- summary properties ---
+  std::map<QString, QString> builtIn;  // by Word's name; missing: empty
+  QString failSaveAsNamed;             // SaveAs(fileName) to a file of this name fails
 
   // --- pictures and tables ---
   FakePictureData pictures;
