@@ -85,7 +85,7 @@ void LoDocument::SetPassword(const QString& password) {
 }
 
 bool LoDocument::NeedsSave() {
-  if (saveFailed_ || path_.isEmpty()) return true;
+  if (saveFailed_ || objectsHandedOut_ || path_.isEmpty()) return true;
   try {
     return Uno([&] {
       uno::Reference<util::XModifiable> m(Component(), uno::UNO_QUERY);

@@ -199,6 +199,9 @@ class LoDocument : public WordDocument {
   // Close(true) writes only a document changed since its last save (or
   // whose last save failed): Save then Close(true) writes once.
   bool saveFailed_ = false;
+  // Pictures and tables were handed out: the office does not always mark
+  // the model modified when their graphic properties change.
+  bool objectsHandedOut_ = false;
   bool NeedsSave();
   // Asked for once: every query of an interface is a round trip to the office.
   css::uno::Reference<css::frame::XStorable> storable_;

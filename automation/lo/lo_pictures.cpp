@@ -534,6 +534,7 @@ class LoTables final : public WordTables {
 }  // namespace
 
 std::vector<std::shared_ptr<WordPicture>> LoDocument::ShapePictures() {
+  objectsHandedOut_ = true;
   Reference<css::lang::XComponent> comp = Component();
   return Uno([&] {
     std::vector<std::shared_ptr<WordPicture>> out;
@@ -543,6 +544,7 @@ std::vector<std::shared_ptr<WordPicture>> LoDocument::ShapePictures() {
 }
 
 std::vector<std::shared_ptr<WordInlineShape>> LoDocument::InlineShapes() {
+  objectsHandedOut_ = true;
   Reference<css::lang::XComponent> comp = Component();
   return Uno([&] {
     std::vector<std::shared_ptr<WordInlineShape>> out;
@@ -552,6 +554,7 @@ std::vector<std::shared_ptr<WordInlineShape>> LoDocument::InlineShapes() {
 }
 
 std::shared_ptr<WordTables> LoDocument::MainTextTables() {
+  objectsHandedOut_ = true;
   Reference<css::lang::XComponent> comp = Component();
   return Uno([&] {
     std::vector<Reference<css::text::XTextTable>> tables;
