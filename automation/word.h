@@ -12,6 +12,7 @@
 #include "automation/word_print.h"
 #include "automation/word_pictures.h"
 #include "automation/word_selection.h"
+#include "automation/word_sections.h"
 
 #include <QString>
 #include <QVariant>
@@ -139,6 +140,10 @@ class WordDocument {
   // small interface in its own automation/word_<name>.h. Every page group
   // adds its accessors in its own block below.
   // --- headers, footers and page numbers ---
+  virtual std::shared_ptr<WordSections> Sections() = 0;
+  // ActiveWindow.View.Type (ViewType values).
+  virtual int ViewType() = 0;
+  virtual void SetViewType(int type) = 0;
 
   // --- page setup and printing ---
   virtual std::shared_ptr<WordPageSetup> PageSetup() = 0;

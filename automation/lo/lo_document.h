@@ -97,6 +97,13 @@ class LoDocument : public WordDocument {
   // Sub-objects, each implemented in its own lo_<name>.cpp. Every page group
   // adds its members in its own block below.
   // --- headers, footers and page numbers ---
+  std::shared_ptr<WordSections> Sections() override;
+  int ViewType() override;
+  void SetViewType(int type) override;
+  // The document's page-style runs, found in one pass and kept until the
+  // document closes (lo_sections.cpp).
+  struct SectionWalk;
+  std::shared_ptr<SectionWalk> sectionWalk_;
 
   // --- page setup and printing ---
   // lo_pagesetup.cpp and lo_print.cpp.

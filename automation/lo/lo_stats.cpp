@@ -523,15 +523,7 @@ std::vector<QString> LoDocument::TableCellTexts(int table) {
   });
 }
 
-int LoDocument::SectionsCount() {
-  // Every Writer text has at least the one section its first page style makes.
-  return Uno([&] {
-    const auto doc = Component();
-    StatsCache* cache = CacheFor(doc);
-    if (!(cache && cache->body)) Body(doc);  // only a text document has one
-    return 1;
-  });
-}
+// SectionsCount lives with the sections (lo_sections.cpp).
 
 QString LoDocument::FirstSectionHeaderText(int index) {
   return Uno([&]() -> QString {

@@ -143,4 +143,14 @@ bool FileExists(const QString& path) {
   return fs::is_regular_file(Native(path), ec);
 }
 
+QString ResolveEntry(const QString& entry) {
+  if (!entry.contains(QLatin1Char('?'))) return entry;
+  std::error_code ec;
+  // Anything at the literal path, a dangling link included, is that file.
+  if (fs::exists(fs::symlink_status(Native(entry), ec))) return entry;
+  const QString name = GetRealFileName(entry);
+  if (name.isEmpty()) return {};
+  return GetFileFolder(entry) + name;
+}
+
 }  // namespace paths

@@ -34,6 +34,10 @@ int GetSaveFormat(const QString& path);
 // matches its last part ("?" one character, "*" any run); "" for none.
 // Names are compared case-sensitively, in byte order of the names.
 QString GetRealFileName(const QString& pattern);
+// The entry as a path on disk: an entry holding "?" that names nothing
+// ("?" is a legal character in a Linux name) is resolved through the first
+// matching file of its folder; "" when none matches.
+QString ResolveEntry(const QString& entry);
 // The UTF-16LE name held in a buffer, up to its first NUL unit.
 QString BytesToName(const QByteArray& buffer);
 

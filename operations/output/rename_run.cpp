@@ -206,13 +206,6 @@ bool EntryExists(const QString& path) {
   return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
 }
 
-QString ResolveEntry(const QString& entry) {
-  // "?" is a legal character in a Linux name: only a path that names nothing is a pattern.
-  if (!entry.contains(QLatin1Char('?')) || EntryExists(entry)) return entry;
-  const QString name = paths::GetRealFileName(entry);
-  if (name.isEmpty()) return {};
-  return paths::GetFileFolder(entry) + name;
-}
 
 namespace {
 
@@ -342,7 +335,7 @@ RenameSummary RunRename(const QStringList& entries, const RenameOptions& options
   const int limit = LengthLimit(options.mode);
   const bool caseMode = options.mode == RenameMode::Case;
   for (int i = 0; i < entries.size(); ++i) {
-    const QString p = ResolveEntry(entries.at(i));
+    const QString p = paths::ResolveEntry(entries.at(i));
     if (p.isEmpty()) continue;
     const auto name = NewFileName(p, options);
     if (!name) continue;

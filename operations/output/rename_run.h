@@ -77,9 +77,6 @@ int LengthLimit(RenameMode mode);
 
 // Something (file, folder, link, dangling link) exists at path.
 bool EntryExists(const QString& path);
-// The entry as a path on disk: an entry holding "?" that names nothing is
-// resolved through the folder's first matching file; "" when none matches.
-QString ResolveEntry(const QString& entry);
 
 enum class MoveMethod { Auto, RenameNoReplace, LinkUnlink, CheckThenRename };
 enum class MoveOutcome { Moved, Same, Exists, Failed };

@@ -305,6 +305,19 @@ class FakeDocument : public automation::WordDocument {
   // Sub-objects: each page group adds its members in its own block; the
   // sub-object fakes live in tests/support/fake_<name>.{h,cpp}.
   // --- headers, footers and page numbers ---
+  std::shared_ptr<automation::WordSections> Sections() override {
+    Check();
+    return MakeFakeSections(work_.hf, work_.sections, [this] { Check(); });
+  }
+  int ViewType() override {
+    Check();
+    return work_.hf.viewType;
+  }
+  void SetViewType(int type) override {
+    Check();
+    s_->Log(app_, QStringLiteral("View=%1").arg(type));
+    work_.hf.viewType = type;
+  }
 
   // --- page setup and printing ---
   std::shared_ptr<automation::WordPageSetup> PageSetup() override {

@@ -14,6 +14,7 @@
 #include "tests/support/fake_pagesetup.h"
 #include "tests/support/fake_passwords.h"
 #include "tests/support/fake_pictures.h"
+#include "tests/support/fake_sections.h"
 
 #include <QString>
 #include <QStringList>
@@ -52,6 +53,7 @@ struct FakeDocData {
   // Each page group adds the state of its sub-objects in its own block;
   // the fakes of the sub-objects live in tests/support/fake_<name>.{h,cpp}.
   // --- headers, footers and page numbers ---
+  FakeSectionsData hf;  // `sections` above is their count
 
   // --- page setup and printing ---
   FakePageSetupData pageSetup;
