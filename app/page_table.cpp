@@ -5,6 +5,7 @@
 #include "automation/environment.h"
 #include "operations/content/content_pages.h"
 #include "operations/output/lock_page.h"
+#include "operations/headers/headers_pages.h"
 #include "operations/output/output_pages.h"
 #include "stats/stat_page.h"
 
@@ -75,7 +76,7 @@ std::vector<PageRow> PageTable() {
   rows.push_back({Info("PageHeaderFooter", "设置页眉页脚和页码", "设置页眉页脚",
                        Button("页眉页脚页码", "批量设置页眉页脚页码", "header_footer"),
                        Menu("mnuHeaderFooter", "批量设置页眉页脚(&H)", 6, 5), {Frame(6, "设置页眉、页脚和页码")}),
-                  Empty<ui::EmptyPage>()});
+                  headers::MakeHeaderFooterPage});
   rows.push_back(
       {Info("unHyperlink", "取消超链接、自动序号、批注、域", "批量取消超链接 批量取消自动序号 批量取消批注",
             Button("取消超链接", "取消超链接、自动序号、批注、域", "unhyperlink"),

@@ -27,8 +27,10 @@
 #include <com/sun/star/graphic/GraphicProvider.hpp>
 #include <com/sun/star/graphic/XGraphic.hpp>
 #include <com/sun/star/graphic/XGraphicProvider.hpp>
+#include <com/sun/star/lang/IllegalArgumentException.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
+#include <com/sun/star/style/NumberingType.hpp>
 #include <com/sun/star/style/ParagraphAdjust.hpp>
 #include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
 #include <com/sun/star/table/BorderLine2.hpp>
@@ -44,8 +46,6 @@
 #include <com/sun/star/text/XTextCursor.hpp>
 #include <com/sun/star/text/XTextRangeCompare.hpp>
 #include <com/sun/star/text/XTextTable.hpp>
-#include <com/sun/star/lang/IllegalArgumentException.hpp>
-#include <com/sun/star/style/NumberingType.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <rtl/ref.hxx>
 
@@ -71,8 +71,8 @@ using uno::UNO_QUERY_THROW;
 // --- headers, footers and page numbers ---
 
 struct LoDocument::SectionWalk {
-  std::vector<OUString> styles;       // the page style each section starts with
-  std::set<OUString> numbered;        // style and side that got page numbers in this session
+  std::vector<OUString> styles;  // the page style each section starts with
+  std::set<OUString> numbered;   // style and side that got page numbers in this session
 };
 
 namespace {
@@ -306,9 +306,10 @@ FilterChoice CheckInsertable(const Reference<uno::XComponentContext>& ctx, const
     } catch (const uno::Exception&) {
     }
     if (!loaded.is()) {
-      c.refusal = handler->PasswordRequested()
-                      ? QStringLiteral("The document %1 to insert is protected by a password.").arg(ReadableName(path))
-                      : QStringLiteral("The document %1 to insert is damaged or is not a document.").arg(ReadableName(path));
+      c.refusal =
+          handler->PasswordRequested()
+              ? QStringLiteral("The document %1 to insert is protected by a password.").arg(ReadableName(path))
+              : QStringLiteral("The document %1 to insert is damaged or is not a document.").arg(ReadableName(path));
     } else {
       Reference<util::XCloseable> closeable(loaded, UNO_QUERY);
       try {
@@ -340,15 +341,17 @@ Reference<graphic::XGraphic> ReadPicture(const Reference<uno::XComponentContext>
   }
   if (!g.is()) {
     if (!fi.isFile()) throw WordError(kErrFileNotFound, QStringLiteral("The picture %1 was not found.").arg(path));
-    throw WordError(kErrCannotOpen,
-                    QStringLiteral("The picture %1 cannot be read: it is damaged or not a picture.").arg(ReadableName(path)));
+    throw WordError(
+        kErrCannotOpen,
+        QStringLiteral("The picture %1 cannot be read: it is damaged or not a picture.").arg(ReadableName(path)));
   }
   return g;
 }
 
 void SetProps(const Reference<uno::XInterface>& object, std::vector<std::pair<const char*, uno::Any>> values) {
   // Names in order: some objects want them sorted.
-  std::sort(values.begin(), values.end(), [](const auto& a, const auto& b) { return std::strcmp(a.first, b.first) < 0; });
+  std::sort(values.begin(), values.end(),
+            [](const auto& a, const auto& b) { return std::strcmp(a.first, b.first) < 0; });
   Reference<beans::XMultiPropertySet> mp(object, UNO_QUERY);
   if (mp.is()) {
     uno::Sequence<OUString> names(sal_Int32(values.size()));
@@ -377,9 +380,7 @@ struct KindRef {
 
 OUString SectionStyleName(LoDocument& doc, int section);
 
-SectionStyles StylesOf(const KindRef& k) {
-  return Resolve(k.doc->Component(), SectionStyleName(*k.doc, k.section));
-}
+SectionStyles StylesOf(const KindRef& k) { return Resolve(k.doc->Component(), SectionStyleName(*k.doc, k.section)); }
 
 // The kind's text; null when its side is off (and on is false).
 Reference<text::XText> TextOf(const KindRef& k, bool switchOn) {
@@ -520,10 +521,17 @@ class LoRange final : public WordRange {
     Uno([&] {
       style::ParagraphAdjust adjust = style::ParagraphAdjust_LEFT;
       switch (alignment) {
-        case wdAlignParagraphLeft: adjust = style::ParagraphAdjust_LEFT; break;
-        case wdAlignParagraphCenter: adjust = style::ParagraphAdjust_CENTER; break;
-        case wdAlignParagraphRight: adjust = style::ParagraphAdjust_RIGHT; break;
-        default: throw WordError(kErrBadArgument, QStringLiteral("The alignment %1 is not valid.").arg(alignment));
+        case wdAlignParagraphLeft:
+          adjust = style::ParagraphAdjust_LEFT;
+          break;
+        case wdAlignParagraphCenter:
+          adjust = style::ParagraphAdjust_CENTER;
+          break;
+        case wdAlignParagraphRight:
+          adjust = style::ParagraphAdjust_RIGHT;
+          break;
+        default:
+          throw WordError(kErrBadArgument, QStringLiteral("The alignment %1 is not valid.").arg(alignment));
       }
       const auto text = TextOf(k_, true);
       for (const auto& e : Elements(text)) {
@@ -542,12 +550,23 @@ class LoRange final : public WordRange {
 void AddNumberFrame(const Reference<lang::XComponent>& doc, const Reference<text::XText>& text, int alignment) {
   sal_Int16 hori = text::HoriOrientation::RIGHT;
   switch (alignment) {
-    case wdAlignPageNumberLeft: hori = text::HoriOrientation::LEFT; break;
-    case wdAlignPageNumberCenter: hori = text::HoriOrientation::CENTER; break;
-    case wdAlignPageNumberRight: hori = text::HoriOrientation::RIGHT; break;
-    case wdAlignPageNumberInside: hori = text::HoriOrientation::INSIDE; break;
-    case wdAlignPageNumberOutside: hori = text::HoriOrientation::OUTSIDE; break;
-    default: throw WordError(kErrBadArgument, QStringLiteral("The page-number alignment %1 is not valid.").arg(alignment));
+    case wdAlignPageNumberLeft:
+      hori = text::HoriOrientation::LEFT;
+      break;
+    case wdAlignPageNumberCenter:
+      hori = text::HoriOrientation::CENTER;
+      break;
+    case wdAlignPageNumberRight:
+      hori = text::HoriOrientation::RIGHT;
+      break;
+    case wdAlignPageNumberInside:
+      hori = text::HoriOrientation::INSIDE;
+      break;
+    case wdAlignPageNumberOutside:
+      hori = text::HoriOrientation::OUTSIDE;
+      break;
+    default:
+      throw WordError(kErrBadArgument, QStringLiteral("The page-number alignment %1 is not valid.").arg(alignment));
   }
   Reference<lang::XMultiServiceFactory> factory(doc, UNO_QUERY_THROW);
   Reference<uno::XInterface> frame = factory->createInstance(Ascii("com.sun.star.text.TextFrame"));
@@ -583,9 +602,9 @@ void AddNumberFrame(const Reference<lang::XComponent>& doc, const Reference<text
   Reference<beans::XPropertySet> fp(frame, UNO_QUERY);
   if (fp.is()) {
     // The number's paragraph takes the frame's alignment, as Word's does.
-    style::ParagraphAdjust adjust = hori == text::HoriOrientation::CENTER ? style::ParagraphAdjust_CENTER
+    style::ParagraphAdjust adjust = hori == text::HoriOrientation::CENTER  ? style::ParagraphAdjust_CENTER
                                     : hori == text::HoriOrientation::RIGHT ? style::ParagraphAdjust_RIGHT
-                                                                            : style::ParagraphAdjust_LEFT;
+                                                                           : style::ParagraphAdjust_LEFT;
     for (const auto& e : Elements(inner)) {
       Reference<beans::XPropertySet> p(e, UNO_QUERY);
       if (p.is()) p->setPropertyValue(Ascii("ParaAdjust"), uno::Any(adjust));

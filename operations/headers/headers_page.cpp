@@ -3,7 +3,7 @@
 #include "automation/environment.h"
 #include "automation/error_trap.h"
 #include "base/settings/settings.h"
-#include "operations/headers/headers_factory.h"
+#include "operations/headers/headers_pages.h"
 #include "ui/common_dialog.h"
 #include "ui/page_host.h"
 #include "ui/twips.h"
@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QToolBar>
 
+#include <algorithm>
 #include <limits>
 
 namespace headers {
@@ -81,9 +82,12 @@ std::unique_ptr<ui::OperationPage> MakeHeaderFooterPage() { return std::make_uni
 
 int CheckValue(const QCheckBox* box) {
   switch (box->checkState()) {
-    case Qt::Unchecked: return 0;
-    case Qt::Checked: return 1;
-    case Qt::PartiallyChecked: return 2;
+    case Qt::Unchecked:
+      return 0;
+    case Qt::Checked:
+      return 1;
+    case Qt::PartiallyChecked:
+      return 2;
   }
   return 0;
 }
@@ -107,14 +111,14 @@ HeaderFooterPage::HeaderFooterPage(ui::PageHost& host, QWidget* parent) : QWidge
   CmdHeaderFooter = MakeText<QPushButton>(this, QStringLiteral("CmdHeaderFooter"), QStringLiteral("设置(&S)"),
                                           RectTw(7140, 240, button.width(), button.height()));
 
-  ChkSetHeader =
-      MakeText<QCheckBox>(this, QStringLiteral("ChkSetHeader"), QStringLiteral("设置页眉："), RectTw(120, 600, 1275, 315));
+  ChkSetHeader = MakeText<QCheckBox>(this, QStringLiteral("ChkSetHeader"), QStringLiteral("设置页眉："),
+                                     RectTw(120, 600, 1275, 315));
   ChkSetHeader->setChecked(true);
-  ChkHeader = MakeText<QCheckBox>(this, QStringLiteral("ChkHeader"), QStringLiteral("替换文档原有页眉（不保留原有页眉）"),
-                                  RectTw(1560, 600, 3435, 315));
+  ChkHeader = MakeText<QCheckBox>(this, QStringLiteral("ChkHeader"),
+                                  QStringLiteral("替换文档原有页眉（不保留原有页眉）"), RectTw(1560, 600, 3435, 315));
   SetCheckValue(ChkHeader, 2);
-  OptTxtHeader =
-      MakeText<QRadioButton>(this, QStringLiteral("OptTxtHeader"), QStringLiteral("文字页眉"), RectTw(120, 960, 1035, 255));
+  OptTxtHeader = MakeText<QRadioButton>(this, QStringLiteral("OptTxtHeader"), QStringLiteral("文字页眉"),
+                                        RectTw(120, 960, 1035, 255));
   OptTxtHeader->setChecked(true);
   txtHeader = Make<QLineEdit>(this, QStringLiteral("txtHeader"), RectTw(1140, 960, 3375, 330));
   txtHeader->setMaxLength(std::numeric_limits<int>::max());
@@ -122,8 +126,8 @@ HeaderFooterPage::HeaderFooterPage(ui::PageHost& host, QWidget* parent) : QWidge
                                         RectTw(4800, 960, 1695, 255));
   txtPicHeader = Make<QLineEdit>(this, QStringLiteral("txtPicHeader"), RectTw(6360, 960, 3375, 330));
   txtPicHeader->setReadOnly(true);
-  BtnPicHeader = MakeText<QPushButton>(this, QStringLiteral("BtnPicHeader"), QStringLiteral(".."),
-                                       RectTw(9720, 960, 315, 315));
+  BtnPicHeader =
+      MakeText<QPushButton>(this, QStringLiteral("BtnPicHeader"), QStringLiteral(".."), RectTw(9720, 960, 315, 315));
   BtnPicHeader->setToolTip(QStringLiteral("选取图像"));
   BtnPicHeader->setEnabled(false);
   Label6 = MakeText<QLabel>(
@@ -132,19 +136,21 @@ HeaderFooterPage::HeaderFooterPage(ui::PageHost& host, QWidget* parent) : QWidge
       RectTw(10440, 960, 3015, 615));
   Label6->setWordWrap(true);
   Label6->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // The note is read whole: a font taller than the design's gets the lines it needs.
+  Label6->resize(Label6->width(), std::max(Label6->height(), Label6->heightForWidth(Label6->width())));
 
   ChkSetFooter = MakeText<QCheckBox>(this, QStringLiteral("ChkSetFooter"), QStringLiteral("设置页脚："),
                                      RectTw(120, 1320, 1215, 375));
   ChkSetFooter->setChecked(true);
-  ChkFooter = MakeText<QCheckBox>(this, QStringLiteral("ChkFooter"), QStringLiteral("替换文档原有页脚（不保留原有页脚）"),
-                                  RectTw(1560, 1320, 3495, 375));
+  ChkFooter = MakeText<QCheckBox>(this, QStringLiteral("ChkFooter"),
+                                  QStringLiteral("替换文档原有页脚（不保留原有页脚）"), RectTw(1560, 1320, 3495, 375));
   SetCheckValue(ChkFooter, 2);
 
   // Its own container, so the footer options form a group apart from the header's.
   Frame3 = Make<QFrame>(this, QStringLiteral("Frame3"), RectTw(60, 1620, 9975, 495));
   Frame3->setFrameShape(QFrame::NoFrame);
-  OptTxtFooter =
-      MakeText<QRadioButton>(Frame3, QStringLiteral("OptTxtFooter"), QStringLiteral("文字页脚"), RectTw(60, 120, 1095, 255));
+  OptTxtFooter = MakeText<QRadioButton>(Frame3, QStringLiteral("OptTxtFooter"), QStringLiteral("文字页脚"),
+                                        RectTw(60, 120, 1095, 255));
   OptTxtFooter->setChecked(true);
   txtFooter = Make<QLineEdit>(Frame3, QStringLiteral("txtFooter"), RectTw(1080, 120, 3375, 315));
   txtFooter->setMaxLength(std::numeric_limits<int>::max());

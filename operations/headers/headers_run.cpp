@@ -84,7 +84,8 @@ void SingleSide(const SideOptions& side, bool header, WordDocument& doc, ErrorTr
   for (const Kind& k : kinds) {
     if (k.index == wdHeaderFooterEvenPages && DocumentFlag(doc, trap, false) == 0) continue;
     if (k.index == wdHeaderFooterFirstPage && DocumentFlag(doc, trap, true) == 0) continue;
-    WriteKind(side, k.form, [&] { return KindOf(doc, 1, header, k.index); }, trap);
+    WriteKind(
+        side, k.form, [&] { return KindOf(doc, 1, header, k.index); }, trap);
   }
 }
 
@@ -165,9 +166,8 @@ automation::RunSpec HeaderFooterRunSpec(HeaderFooterSource& source) {
   using automation::WordOption;
   automation::RunSpec spec;
   spec.actionName = HeaderFooterActionName();
-  spec.options = {WordOption::CheckGrammarAsYouType, WordOption::CheckGrammarWithSpelling,
-                  WordOption::SaveNormalPrompt, WordOption::SuggestSpellingCorrections,
-                  WordOption::CheckSpellingAsYouType};
+  spec.options = {WordOption::CheckGrammarAsYouType, WordOption::CheckGrammarWithSpelling, WordOption::SaveNormalPrompt,
+                  WordOption::SuggestSpellingCorrections, WordOption::CheckSpellingAsYouType};
   spec.checks = [&source](automation::RunView& view) {
     const HeaderFooterOptions o = source.Read();
     if (o.header.set > 0 && o.header.pictureOption && o.header.path.isEmpty()) {

@@ -18,12 +18,12 @@ namespace headers {
 
 // One side (header or footer) as the page's controls stand.
 struct SideOptions {
-  int set = 1;               // ChkSetHeader / ChkSetFooter: 0, 1 or 2 (grayed counts as ticked)
-  int replace = 2;           // ChkHeader / ChkFooter: 0 keeps a filled header
-  bool textOption = true;    // OptTxtHeader / OptTxtFooter
-  QString text;              // txtHeader / txtFooter, unchanged
+  int set = 1;                 // ChkSetHeader / ChkSetFooter: 0, 1 or 2 (grayed counts as ticked)
+  int replace = 2;             // ChkHeader / ChkFooter: 0 keeps a filled header
+  bool textOption = true;      // OptTxtHeader / OptTxtFooter
+  QString text;                // txtHeader / txtFooter, unchanged
   bool pictureOption = false;  // OptPicHeader / OptPicFooter
-  QString path;              // txtPicHeader / txtPicFooter
+  QString path;                // txtPicHeader / txtPicFooter
 };
 
 struct HeaderFooterOptions {

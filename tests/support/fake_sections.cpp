@@ -11,7 +11,8 @@ namespace {
 // --- headers, footers and page numbers ---
 
 [[noreturn]] void NoMember() {
-  throw WordError(automation::kErrBadArgument, QStringLiteral("The requested member of the collection does not exist."));
+  throw WordError(automation::kErrBadArgument,
+                  QStringLiteral("The requested member of the collection does not exist."));
 }
 
 struct Where {
@@ -39,9 +40,12 @@ struct Where {
   }
   bool Exists() const {
     switch (kind) {
-      case automation::wdHeaderFooterFirstPage: return Section().differentFirst;
-      case automation::wdHeaderFooterEvenPages: return Section().oddEven;
-      default: return true;
+      case automation::wdHeaderFooterFirstPage:
+        return Section().differentFirst;
+      case automation::wdHeaderFooterEvenPages:
+        return Section().oddEven;
+      default:
+        return true;
     }
   }
 };

@@ -145,6 +145,23 @@ TEST_F(PathDisk, GetRealFileName) {
   EXPECT_EQ(paths::GetRealFileName(Root() + QStringLiteral("missing/?.doc")), QString());
 }
 
+// A name holding "?" is that file when it exists (a dangling link too),
+// otherwise the first file it matches.
+TEST_F(PathDisk, ResolveEntry) {
+  for (const char* n : {"a1.doc", "a2.doc", "x?y.doc"}) Touch(Root() + QString::fromUtf8(n));
+  ASSERT_TRUE(QFile::link(Root() + QStringLiteral("gone"), Root() + QStringLiteral("l?nk.doc")));
+  const TextCase cases[] = {
+      {"a?.doc", "a1.doc"},
+      {"x?y.doc", "x?y.doc"},
+      {"l?nk.doc", "l?nk.doc"},
+      {"plain.doc", "plain.doc"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(paths::ResolveEntry(Root() + QString::fromUtf8(c.path)), Root() + QString::fromUtf8(c.expected))
+        << c.path;
+  EXPECT_EQ(paths::ResolveEntry(Root() + QStringLiteral("none?.doc")), QString());
+}
+
 TEST_F(PathDisk, ReadOnlyAndMakeWritable) {
   struct Case {
     mode_t before;

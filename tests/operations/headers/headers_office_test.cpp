@@ -105,7 +105,8 @@ QString DocxParts(const QString& path, const QString& prefix) {
   list.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), path});
   list.waitForFinished(20000);
   QString out;
-  for (const QString& name : QString::fromUtf8(list.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+  for (const QString& name :
+       QString::fromUtf8(list.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
     if (!name.startsWith(prefix)) continue;
     QProcess p;
     p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), path, name});
@@ -144,14 +145,19 @@ std::vector<Word> PdfWords(const QString& pdf) {
 QStringList ToPdf(const QStringList& files, const QString& outDir) {
   TempDir profile;
   QProcess p;
-  QStringList args = {QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                      QStringLiteral("-env:UserInstallation=file://") + profile.Path(), QStringLiteral("--convert-to"),
-                      QStringLiteral("pdf"), QStringLiteral("--outdir"), outDir};
+  QStringList args = {QStringLiteral("--headless"),
+                      QStringLiteral("--norestore"),
+                      QStringLiteral("-env:UserInstallation=file://") + profile.Path(),
+                      QStringLiteral("--convert-to"),
+                      QStringLiteral("pdf"),
+                      QStringLiteral("--outdir"),
+                      outDir};
   args += files;
   p.start(QStringLiteral("soffice"), args);
   p.waitForFinished(180000);
   QStringList pdfs;
-  for (const QString& f : files) pdfs << outDir + QLatin1Char('/') + QFileInfo(f).completeBaseName() + QStringLiteral(".pdf");
+  for (const QString& f : files)
+    pdfs << outDir + QLatin1Char('/') + QFileInfo(f).completeBaseName() + QStringLiteral(".pdf");
   return pdfs;
 }
 
@@ -238,8 +244,8 @@ TEST_F(HeadersOfficeTest, TextHeadersAndFooters) {
   struct Case {
     const char* file;
     int replace;
-    std::map<QString, QString> texts;     // after the run
-    std::map<QString, int> alignments;    // Word's values
+    std::map<QString, QString> texts;   // after the run
+    std::map<QString, int> alignments;  // Word's values
     std::map<QString, int> shapes;
   } cases[] = {
       // Empty header filled and right-aligned; empty footer keeps its alignment.
@@ -252,14 +258,22 @@ TEST_F(HeadersOfficeTest, TextHeadersAndFooters) {
       {"watermark.docx", 0, {{"S1.H1", "\r"}}, {}, {{"S1.H1", 1}}},
       {"watermark.docx", 1, {{"S1.H1", kH + "\r"}}, {}, {{"S1.H1", 0}}},
       // First page: header and footer both in the aligned form.
-      {"titlepg.docx", 1,
+      {"titlepg.docx",
+       1,
        {{"S1.H1", kH + "\r"}, {"S1.H2", kH + "\r"}, {"S1.F1", kF + "\r"}, {"S1.F2", kF + "\r"}},
-       {{"S1.H2", 2}, {"S1.F2", 2}, {"S1.F1", 0}}, {}},
-      {"titlepg.doc", 1,
+       {{"S1.H2", 2}, {"S1.F2", 2}, {"S1.F1", 0}},
+       {}},
+      {"titlepg.doc",
+       1,
        {{"S1.H1", kH + "\r"}, {"S1.H2", kH + "\r"}, {"S1.F1", kF + "\r"}, {"S1.F2", kF + "\r"}},
-       {{"S1.H2", 2}, {"S1.F2", 2}}, {}},
+       {{"S1.H2", 2}, {"S1.F2", 2}},
+       {}},
       {"titlepg.docx", 0, {{"S1.H1", "Default H\r"}, {"S1.H2", "First H\r"}}, {}, {}},
-      {"evenodd.docx", 1, {{"S1.H3", kH + "\r"}, {"S1.F3", kF + "\r"}, {"S1.F1", kF + "\r"}}, {{"S1.H3", 2}, {"S1.F3", 1}}, {}},
+      {"evenodd.docx",
+       1,
+       {{"S1.H3", kH + "\r"}, {"S1.F3", kF + "\r"}, {"S1.F1", kF + "\r"}},
+       {{"S1.H3", 2}, {"S1.F3", 1}},
+       {}},
       {"evenodd.doc", 1, {{"S1.H3", kH + "\r"}, {"S1.F3", kF + "\r"}}, {{"S1.H3", 2}}, {}},
   };
   for (const Case& c : cases) {
@@ -333,10 +347,7 @@ TEST_F(HeadersOfficeTest, PictureIsEmbeddedAndSized) {
     const auto m = QRegularExpression(QStringLiteral("<wp:extent cx=\"(\\d+)\"")).match(xml);
     ASSERT_TRUE(m.hasMatch()) << xml.toStdString();
     const long long cx = m.captured(1).toLongLong();
-    if (c.cx > 0)
-      EXPECT_NEAR(double(cx), double(c.cx), 4000.0);
-    else
-      EXPECT_NEAR(double(cx), double(textWidth), 4000.0);
+    EXPECT_NEAR(double(cx), double(c.cx > 0 ? c.cx : textWidth), 4000.0);
   }
 }
 
@@ -349,7 +360,7 @@ TEST_F(HeadersOfficeTest, UnreadableContentKeepsTheKind) {
   for (int i = 0; i < noise.size(); ++i) noise[i] = char((i * 7919 + 13) % 251);
   testing_office::WriteBytes(tmp_.File("noise.docx"), noise);
   testing_office::WriteBytes(tmp_.File("truncated.docx"), ReadBytes(Fixture("source.docx")).left(600));
-  const QStringList bad = {tmp_.File("broken.jpg"), tmp_.File("text.gif"), tmp_.File("missing.png"),
+  const QStringList bad = {tmp_.File("broken.jpg"), tmp_.File("text.gif"),       tmp_.File("missing.png"),
                            tmp_.File("noise.docx"), tmp_.File("truncated.docx"), tmp_.File("missing.doc")};
   for (const QString& content : bad) {
     SCOPED_TRACE(content.toStdString());
@@ -423,7 +434,8 @@ TEST_F(HeadersOfficeTest, PageNumbersTheFiveAlignmentsWithAndWithoutPageOne) {
     if (!m.path.endsWith(QLatin1String(".docx"))) continue;
     SCOPED_TRACE(m.path.toStdString());
     const QString xml = DocxParts(m.path, m.header ? QStringLiteral("word/header") : QStringLiteral("word/footer"));
-    EXPECT_TRUE(xml.contains(QStringLiteral("<wp:align>%1</wp:align>").arg(QLatin1String(kAlign[m.alignment])))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<wp:align>%1</wp:align>").arg(QLatin1String(kAlign[m.alignment]))))
+        << xml.toStdString();
     EXPECT_TRUE(xml.contains(QLatin1String("PAGE")));
   }
   // The pages: a number on pages 2 and 3, on page 1 only when asked, and a
@@ -447,9 +459,15 @@ TEST_F(HeadersOfficeTest, PageNumbersTheFiveAlignmentsWithAndWithoutPageOne) {
       if (xs.empty() || m.alignment > 2) continue;
       // A4 is 595 pt wide with 72 pt margins.
       const double x = xs.front();
-      if (m.alignment == 0) EXPECT_LT(x, 110.0) << "page " << page;
-      if (m.alignment == 1) EXPECT_NEAR(x, 297.0, 30.0) << "page " << page;
-      if (m.alignment == 2) EXPECT_GT(x, 480.0) << "page " << page;
+      if (m.alignment == 0) {
+        EXPECT_LT(x, 110.0) << "page " << page;
+      }
+      if (m.alignment == 1) {
+        EXPECT_NEAR(x, 297.0, 30.0) << "page " << page;
+      }
+      if (m.alignment == 2) {
+        EXPECT_GT(x, 480.0) << "page " << page;
+      }
     }
     if (m.path.contains(QLatin1String("titlepg"))) {
       bool firstHeader = false;

@@ -187,8 +187,10 @@ TEST_F(HeaderRunTest, ReplaceRuleJudgesEachKindByItsOwnContent) {
     int shapes;
     bool written;
   } cases[] = {
-      {0, QString(), 0, true},          {0, QStringLiteral("A"), 0, false},
-      {0, QString(), 1, false},         {1, QStringLiteral("old text"), 2, true},
+      {0, QString(), 0, true},
+      {0, QStringLiteral("A"), 0, false},
+      {0, QString(), 1, false},
+      {1, QStringLiteral("old text"), 2, true},
       {2, QStringLiteral("old"), 0, true},
   };
   for (const Case& c : cases) {
@@ -204,7 +206,9 @@ TEST_F(HeaderRunTest, ReplaceRuleJudgesEachKindByItsOwnContent) {
     headers::RunHeaderFooter(o, {path}, view_);
     const auto& kind = Saved(path).hf.list[0].headers[0];
     EXPECT_EQ(kind.text == QStringLiteral("new"), c.written) << c.replace << c.existing.toStdString() << c.shapes;
-    if (!c.written) EXPECT_EQ(kind.text, c.existing);
+    if (!c.written) {
+      EXPECT_EQ(kind.text, c.existing);
+    }
   }
 }
 
@@ -255,8 +259,10 @@ TEST_F(HeaderRunTest, PictureAndDocumentContent) {
     headers::RunHeaderFooter(o, {path}, view_);
     const auto& s = Saved(path).hf.list[0];
     EXPECT_EQ(s.headers[0].content, c.content) << c.file.toStdString();
-    if (c.logged) EXPECT_EQ(s.headers[0].text, QStringLiteral("old"));  // the kind stays as it was
-    EXPECT_EQ(s.footers[0].text, QStringLiteral("footer"));             // the rest is still written
+    if (c.logged) {
+      EXPECT_EQ(s.headers[0].text, QStringLiteral("old"));  // the kind stays as it was
+    }
+    EXPECT_EQ(s.footers[0].text, QStringLiteral("footer"));  // the rest is still written
     EXPECT_EQ(LogLines().size(), c.logged ? 1 : 0);
     EXPECT_TRUE(word_.Saved().contains(path));
   }
@@ -329,9 +335,9 @@ TEST_F(HeaderRunTest, DocumentStepOpensSavesAndClosesInOrder) {
 TEST_F(HeaderRunTest, BrokenAndMissingEntriesAreLoggedAndTheRunGoesOn) {
   word_.AddDocument(QStringLiteral("/d/good.docx"));
   word_.FailOpen(QStringLiteral("/d/bad.docx"), automation::kErrCannotOpen, QStringLiteral("damaged"));
-  const auto result = headers::RunHeaderFooter(
-      Text(QStringLiteral("H"), QStringLiteral("F")),
-      {QStringLiteral("/d/bad.docx"), QString(), QStringLiteral("/d/good.docx")}, view_);
+  const auto result =
+      headers::RunHeaderFooter(Text(QStringLiteral("H"), QStringLiteral("F")),
+                               {QStringLiteral("/d/bad.docx"), QString(), QStringLiteral("/d/good.docx")}, view_);
   EXPECT_EQ(result.failedEntries, 2);
   const QStringList lines = LogLines();
   ASSERT_EQ(lines.size(), 2);
@@ -347,8 +353,8 @@ TEST_F(HeaderRunTest, WpsModeStartsAnInstancePerDocumentAndQuitsNone) {
   Env().IsWPS = true;
   word_.AddDocument(QStringLiteral("/d/a.docx"));
   word_.AddDocument(QStringLiteral("/d/b.docx"));
-  headers::RunHeaderFooter(Text(QStringLiteral("H"), QString()), {QStringLiteral("/d/a.docx"), QStringLiteral("/d/b.docx")},
-                           view_);
+  headers::RunHeaderFooter(Text(QStringLiteral("H"), QString()),
+                           {QStringLiteral("/d/a.docx"), QStringLiteral("/d/b.docx")}, view_);
   EXPECT_EQ(word_.InstancesCreated(), 2);
   EXPECT_EQ(word_.TotalQuits(), 0);
   QStringList saved = word_.Saved();
