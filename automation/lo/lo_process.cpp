@@ -144,7 +144,10 @@ int SweepStaleInstances() {
   QDir root(InstancesRoot());
   const auto dirs = root.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
   for (const QFileInfo& d : dirs) {
-    const pid_t owner = ReadPid(OwnerFile(d.filePath()), 0);
+    pid_t owner = ReadPid(OwnerFile(d.filePath()), 0);
+    // A folder whose owner file is not written yet is being made: its name
+    // ("i<pid>-...") says by whom.
+    if (owner == 0) owner = static_cast<pid_t>(d.fileName().mid(1).section(QLatin1Char('-'), 0, 0).toLong());
     if (owner == ::getpid() || (owner > 0 && ::kill(owner, 0) == 0)) continue;
     const QString profile = d.filePath() + QStringLiteral("/profile");
     const pid_t office = ReadPid(OwnerFile(d.filePath()), 1);
