@@ -174,8 +174,6 @@ class WordDocument {
 
   // --- summary properties ---
   virtual std::shared_ptr<WordBuiltInProperties> BuiltInDocumentProperties() = 0;
-  // SaveAs with FileName only: the format the document came in.
-  virtual void SaveAs(const QString& fileName) = 0;
 
   // --- pictures and tables ---
   // The objects of Shapes() as pictures, in the same order.

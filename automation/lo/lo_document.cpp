@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QThread>
 #include <QUuid>
 
 #include <sys/stat.h>
@@ -227,14 +228,26 @@ void LoDocument::StoreTo(const QString& requested, const QString& filterName, co
       props.push_back(Prop("EncryptionData", uno::Any(enc)));
     }
   }
-  try {
-    Uno([&] { Storable()->storeToURL(url, uno::Sequence<beans::PropertyValue>(props.data(), props.size())); });
-  } catch (const WordError& e) {
-    if (e.Number() == kErrOfficeGone || e.Number() == kErrTimeout) throw;
-    throw WordError(kErrSaveFailed, QStringLiteral("The document could not be saved as %1.").arg(target));
+  // A store the office refuses now and then (a transient I/O error of its
+  // own) is tried once more before the document counts as failed.
+  for (int attempt = 1;; ++attempt) {
+    try {
+      Uno([&] { Storable()->storeToURL(url, uno::Sequence<beans::PropertyValue>(props.data(), props.size())); });
+    } catch (const WordError& e) {
+      if (e.Number() == kErrOfficeGone || e.Number() == kErrTimeout) throw;
+      if (attempt < 2) {
+        QFile::remove(tmp);
+        QThread::msleep(100);
+        continue;
+      }
+      qWarning("store of %s failed: %s", qPrintable(target), qPrintable(e.Description()));
+      throw WordError(kErrSaveFailed, QStringLiteral("The document could not be saved as %1.").arg(target));
+    }
+    if (QFileInfo::exists(tmp)) break;
+    if (attempt >= 2)
+      throw WordError(kErrSaveFailed, QStringLiteral("The document could not be saved as %1.").arg(target));
+    QThread::msleep(100);
   }
-  if (!QFileInfo::exists(tmp))
-    throw WordError(kErrSaveFailed, QStringLiteral("The document could not be saved as %1.").arg(target));
   // Side files first (the pictures of a web page), the document last.
   if (staged) {
     for (const QString& side : QDir(hidden).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot)) {

@@ -153,7 +153,6 @@ class LoDocument : public WordDocument {
   // --- summary properties ---
   // lo_properties.cpp
   std::shared_ptr<WordBuiltInProperties> BuiltInDocumentProperties() override;
-  void SaveAs(const QString& fileName) override;
 
   // --- pictures and tables ---
   std::vector<std::shared_ptr<WordPicture>> ShapePictures() override;

@@ -111,20 +111,4 @@ std::shared_ptr<WordBuiltInProperties> LoDocument::BuiltInDocumentProperties() {
   return std::make_shared<LoBuiltInProperties>(*this);
 }
 
-void LoDocument::SaveAs(const QString& fileName) {
-  Component();
-  if (fileName.trimmed().isEmpty()) throw WordError(kErrBadArgument, QStringLiteral("No file name was given."));
-  const QString target = QFileInfo(fileName).absoluteFilePath();
-  if (QFileInfo::exists(target) && !(QFileInfo(target).permissions() & QFileDevice::WriteOwner))
-    throw WordError(kErrSaveFailed, QStringLiteral("The file %1 is read-only.").arg(target));
-  if (filterName_ == QLatin1String("web archive")) {
-    WriteWebArchive(target);
-  } else {
-    StoreTo(target, filterName_, filterOptions_);
-  }
-  path_ = target;
-  readOnly_ = false;
-  inUse_ = false;
-}
-
 }  // namespace automation::lo

@@ -204,13 +204,6 @@ class FakeDocument : public automation::WordDocument {
     path_ = fileName;
     ++s_->instances[app_].saves;
   }
-  void SaveAs(const QString& fileName) override {
-    Check();
-    s_->Log(app_, QStringLiteral("SaveAs:") + fileName);
-    Store(fileName);
-    path_ = fileName;
-    ++s_->instances[app_].saves;
-  }
   void Close(bool saveChanges) override {
     auto guard = s_->Guard();
     const bool clean = savedClean_;
