@@ -1,5 +1,4 @@
-// Document.BuiltInDocumentProperties over the office's document properties,
-// and SaveAs in the format the document came in.
+// Document.BuiltInDocumentProperties over the office's document properties.
 #include "automation/lo/lo_document.h"
 #include "automation/word_properties.h"
 
@@ -9,8 +8,6 @@
 #include <com/sun/star/beans/XPropertySetInfo.hpp>
 #include <com/sun/star/document/XDocumentProperties.hpp>
 #include <com/sun/star/document/XDocumentPropertiesSupplier.hpp>
-
-#include <QFileInfo>
 
 namespace automation::lo {
 
