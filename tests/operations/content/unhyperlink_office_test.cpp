@@ -21,10 +21,14 @@
 #include <com/sun/star/text/XTextRangeCompare.hpp>
 #include <com/sun/star/text/XTextTable.hpp>
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
 #include <sys/stat.h>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -322,6 +326,43 @@ TEST_F(UnHyperlinkOfficeTest, BadEntriesAreLoggedAndKeepTheirBytes) {
   EXPECT_EQ(Read(good2).comments, 0);
   ::chmod(QFile::encodeName(ro).constData(), 0644);
   EXPECT_TRUE(result.loggedFailure);
+}
+
+// All four over the sample documents: each is saved and reopens, or is
+// logged and left byte-identical.
+TEST_F(UnHyperlinkOfficeTest, CorpusDocumentsSavedAndReopenableOrLoggedAndIdentical) {
+  const QString corpus = QStringLiteral(PELMARON_CORPUS_DIR);
+  QStringList entries;
+  std::map<QString, QByteArray> before;
+  QDirIterator it(corpus, QDir::Files, QDirIterator::Subdirectories);
+  int n = 0;
+  while (it.hasNext()) {
+    const QString from = it.next();
+    if (QFileInfo(from).fileName() == QLatin1String("MANIFEST.tsv")) continue;
+    const QString to = Copy(from, QStringLiteral("%1_%2").arg(n++).arg(QFileInfo(from).fileName()));
+    entries << to;
+    before[to] = ReadBytes(to);
+  }
+  ASSERT_GT(entries.size(), 50);
+  Run(Opts(true, true, true, true), entries);
+  const QStringList lines = LogLines();
+  for (const QString& e : entries) {
+    SCOPED_TRACE(e.toStdString());
+    const QStringList mine = lines.filter(QStringLiteral("处理") + e + QStringLiteral("处错："));
+    if (!mine.isEmpty()) {
+      EXPECT_EQ(ReadBytes(e), before[e]) << "a logged document is left as it was: " << mine.join('\n').toStdString();
+      continue;
+    }
+    automation::OpenArgs args;
+    args.fileName = e;
+    args.readOnly = true;
+    try {
+      SharedOffice().Documents().Open(args)->Close(false);
+    } catch (const automation::WordError& err) {
+      ADD_FAILURE() << "saved but not reopenable: " << err.Description().toStdString();
+    }
+    EXPECT_GT(QFileInfo(e).size(), 0) << "never left truncated";
+  }
 }
 
 }  // namespace
