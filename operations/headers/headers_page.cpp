@@ -67,7 +67,10 @@ class HeaderFooterOperationPage : public ui::WidgetPage<HeaderFooterPage> {
   std::vector<ui::PageStep> StartUpSteps() override {
     // Each runs before the other pages' part of the same step.
     return {{17, 0, [this](automation::ErrorTrap& trap) { widget_->RestoreTexts(trap); }},
-            {22, 0, [this](automation::ErrorTrap& trap) { widget_->RestoreChoices(trap); }}};
+            // The rename page's CmbRenameReplace (22.1) comes between the
+            // lists and the page-number boxes.
+            {22, 0, [this](automation::ErrorTrap& trap) { widget_->RestoreChoices(trap); }},
+            {22, 2, [this](automation::ErrorTrap& trap) { widget_->RestorePageNumberChoices(trap); }}};
   }
   std::vector<ui::PageStep> ShutdownSteps() override {
     return {{3, 0, [this](automation::ErrorTrap&) { widget_->SaveChecks(); }},
@@ -221,6 +224,9 @@ void HeaderFooterPage::RestoreChoices(automation::ErrorTrap& trap) {
   trap.Try([&] { ChkSetFooter_Click(); });
   trap.Try([&] { RestoreIndex(CmbPageNumberPosition, QStringLiteral("CmbPageNumberPosition")); });
   trap.Try([&] { RestoreIndex(CmbPageNumberAlign, QStringLiteral("CmbPageNumberAlign")); });
+}
+
+void HeaderFooterPage::RestorePageNumberChoices(automation::ErrorTrap& trap) {
   trap.Try([&] { RestoreCheck(chkPageNumber, QStringLiteral("chkPageNumber")); });
   trap.Try([&] { RestoreCheck(ChkFirstPagePageNumber, QStringLiteral("ChkFirstPagePageNumber")); });
   trap.Try([&] { chkPageNumber_Click(); });

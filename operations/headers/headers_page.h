@@ -40,7 +40,10 @@ class HeaderFooterPage : public QWidget, public HeaderFooterSource {
 
   // Start-up: the two texts; then the boxes and lists with their handlers.
   void RestoreTexts(automation::ErrorTrap& trap);
+  // The header and footer boxes and the number lists; then the two
+  // page-number boxes and their handler (the rename page's step between).
   void RestoreChoices(automation::ErrorTrap& trap);
+  void RestorePageNumberChoices(automation::ErrorTrap& trap);
   // Shutdown: the four boxes; the two lists; the two texts.
   void SaveChecks() const;
   void SaveLists() const;

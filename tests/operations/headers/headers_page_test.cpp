@@ -59,6 +59,7 @@ class HeaderPageTest : public ::testing::Test {
     automation::ErrorTrap trap;
     page->RestoreTexts(trap);
     page->RestoreChoices(trap);
+    page->RestorePageNumberChoices(trap);
     EXPECT_FALSE(trap.HasError());
   }
 
@@ -348,7 +349,7 @@ TEST_F(HeaderPageTest, PageTakesItsStartUpAndShutdownSlots) {
   std::vector<std::pair<int, int>> up, down;
   for (const auto& s : op->StartUpSteps()) up.emplace_back(s.step, s.sub);
   for (const auto& s : op->ShutdownSteps()) down.emplace_back(s.step, s.sub);
-  EXPECT_EQ(up, (std::vector<std::pair<int, int>>{{17, 0}, {22, 0}}));
+  EXPECT_EQ(up, (std::vector<std::pair<int, int>>{{17, 0}, {22, 0}, {22, 2}}));
   EXPECT_EQ(down, (std::vector<std::pair<int, int>>{{3, 0}, {6, 1}, {7, 0}}));
   Store("txtFooter", QStringLiteral("页脚"));
   Store("chkPageNumber", QStringLiteral("1"));
