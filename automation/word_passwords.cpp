@@ -79,26 +79,29 @@ std::uint32_t LegacyPasswordKey(const QString& password) {
   return (std::uint32_t(high) << 16) | low;
 }
 
-QByteArray WordPasswordHash(const QString& password, const QString& algorithm, const QByteArray& salt,
-                            int spinCount) {
+QByteArray WordPasswordHash(const QString& password, const QString& algorithm, const QByteArray& salt, int spinCount) {
   const std::uint32_t key = LegacyPasswordKey(password);
-  const QByteArray le = QByteArray(1, char(key & 0xFF)) + char((key >> 8) & 0xFF) + char((key >> 16) & 0xFF) +
-                        char((key >> 24) & 0xFF);
+  const QByteArray le =
+      QByteArray(1, char(key & 0xFF)) + char((key >> 8) & 0xFF) + char((key >> 16) & 0xFF) + char((key >> 24) & 0xFF);
   return Rounds(Utf16Le(QString::fromLatin1(le.toHex().toUpper())), algorithm, salt, spinCount);
 }
 
-QByteArray PlainPasswordHash(const QString& password, const QString& algorithm, const QByteArray& salt,
-                             int spinCount) {
+QByteArray PlainPasswordHash(const QString& password, const QString& algorithm, const QByteArray& salt, int spinCount) {
   return Rounds(Utf16Le(password), algorithm, salt, spinCount);
 }
 
 QString AlgorithmForSid(int sid) {
   switch (sid) {
-    case 4: return QStringLiteral("SHA-1");
-    case 12: return QStringLiteral("SHA-256");
-    case 13: return QStringLiteral("SHA-384");
-    case 14: return QStringLiteral("SHA-512");
-    default: return {};
+    case 4:
+      return QStringLiteral("SHA-1");
+    case 12:
+      return QStringLiteral("SHA-256");
+    case 13:
+      return QStringLiteral("SHA-384");
+    case 14:
+      return QStringLiteral("SHA-512");
+    default:
+      return {};
   }
 }
 

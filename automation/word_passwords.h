@@ -27,13 +27,11 @@ std::uint32_t LegacyPasswordKey(const QString& password);
 // binary salt before it; then spinCount rounds of H(hash + 4-byte LE
 // counter), the first hash not counted. algorithm is "SHA-1", "SHA-256",
 // "SHA-384" or "SHA-512"; an empty result for any other.
-QByteArray WordPasswordHash(const QString& password, const QString& algorithm, const QByteArray& salt,
-                            int spinCount);
+QByteArray WordPasswordHash(const QString& password, const QString& algorithm, const QByteArray& salt, int spinCount);
 
 // The same rounds over the password itself, as LibreOffice writes a modify
 // password it was given in its own dialog.
-QByteArray PlainPasswordHash(const QString& password, const QString& algorithm, const QByteArray& salt,
-                             int spinCount);
+QByteArray PlainPasswordHash(const QString& password, const QString& algorithm, const QByteArray& salt, int spinCount);
 
 // The algorithm of a cryptAlgorithmSid (4, 12, 13, 14); "" for others.
 QString AlgorithmForSid(int sid);

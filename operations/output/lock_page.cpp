@@ -131,8 +131,7 @@ void SetUpPasswordBox(QLineEdit* box) {
   box->setEchoMode(QLineEdit::Password);
   box->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"
   box->setAttribute(Qt::WA_InputMethodEnabled, false);
-  box->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText |
-                           Qt::ImhNoAutoUppercase);
+  box->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
   box->setMaxLength(std::numeric_limits<int>::max());
 }
 
@@ -210,10 +209,11 @@ void LockInPlacePage::CmdLockDoc2_Click() {
   {
     RunGuard guard(window(), {txtOldPassword_, txtOldWritePassword_, txtPass21_, txtPass22_, Frame5_});
     ui::WindowRunView view(host_, CmdLockDoc2_);
-    RunLockInPlace([this] { return Options(); }, host_.Entries(), view, [this](bool enabled) {
-      ChkPassword_->setEnabled(enabled);
-      ChkWritePassword_->setEnabled(enabled);
-    });
+    RunLockInPlace([this] { return Options(); }, host_.Entries(), view,
+                   [this](bool enabled) {
+                     ChkPassword_->setEnabled(enabled);
+                     ChkWritePassword_->setEnabled(enabled);
+                   });
   }
   running_ = false;
 }

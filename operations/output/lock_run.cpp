@@ -75,7 +75,8 @@ void LockInPlaceDocumentStep(const LockInPlaceSource& page, automation::RunConte
 }
 
 automation::RunResult RunLockInPlace(const LockInPlaceSource& page, const QStringList& entries,
-                                     automation::RunView& view, std::function<void(bool enabled)> otherControlsEnabled) {
+                                     automation::RunView& view,
+                                     std::function<void(bool enabled)> otherControlsEnabled) {
   return automation::RunOperation(LockInPlaceRunSpec(std::move(otherControlsEnabled)), entries, view,
                                   [page](automation::RunContext& ctx) { LockInPlaceDocumentStep(page, ctx); });
 }

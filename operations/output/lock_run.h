@@ -16,13 +16,13 @@ namespace output {
 
 // The page's controls at one moment.
 struct LockInPlaceOptions {
-  QString oldPassword;             // txtOldPassword, untrimmed
-  QString oldWritePassword;        // txtOldWritePassword; also removes protection
-  bool setPassword = false;        // ChkPassword
-  QString newPassword;             // txtPass21
-  bool setWritePassword = false;   // ChkWritePassword
-  QString newWritePassword;        // txtPass22; "" unprotects
-  bool readOnlySkip = false;       // OptCLockSkip (else OptCLockWrite)
+  QString oldPassword;            // txtOldPassword, untrimmed
+  QString oldWritePassword;       // txtOldWritePassword; also removes protection
+  bool setPassword = false;       // ChkPassword
+  QString newPassword;            // txtPass21
+  bool setWritePassword = false;  // ChkWritePassword
+  QString newWritePassword;       // txtPass22; "" unprotects
+  bool readOnlySkip = false;      // OptCLockSkip (else OptCLockWrite)
 };
 
 // The page as the run sees it. Window events run between documents and the

@@ -83,9 +83,10 @@ automation::RunResult RunLockCopy(const LockCopyOptions& options, const QStringL
     const QString target = *folder + FileNameOf(entry);
 
     if (paths::FileExists(target) && SameFile(target, entry)) {
-      const MsgResult answer = ctx.View().Message(
-          QStringLiteral("文件“") + target + QStringLiteral("”已经存在，是否覆盖原文件？\r\n点击“取消”按钮放弃本次操作。"),
-          MsgIcon::Question, MsgButtons::YesNoCancel, MsgResult::Yes);
+      const MsgResult answer =
+          ctx.View().Message(QStringLiteral("文件“") + target +
+                                 QStringLiteral("”已经存在，是否覆盖原文件？\r\n点击“取消”按钮放弃本次操作。"),
+                             MsgIcon::Question, MsgButtons::YesNoCancel, MsgResult::Yes);
       if (answer == MsgResult::No) return;
       if (answer == MsgResult::Cancel) {
         ctx.EndLoop();

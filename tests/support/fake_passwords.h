@@ -10,7 +10,7 @@
 namespace testsupport {
 
 struct FakePasswords {
-  QString writePassword;  // the modify password; "" none
+  QString writePassword;          // the modify password; "" none
   bool writePasswordSet = false;  // SetWritePassword was called on this copy
   int protection = automation::wdNoProtection;
   QString protectionPassword;  // what Unprotect needs; "" none

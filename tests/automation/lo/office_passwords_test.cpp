@@ -7,8 +7,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -81,7 +81,8 @@ TEST(PasswordHash, MatchesWord) {
   EXPECT_EQ(LegacyPasswordKey(QStringLiteral("password")), 0x147A83AFu);
   EXPECT_EQ(LegacyPasswordKey(QString()), 0u);
   // Only 15 characters count.
-  EXPECT_EQ(LegacyPasswordKey(QStringLiteral("123456789012345")), LegacyPasswordKey(QStringLiteral("1234567890123456")));
+  EXPECT_EQ(LegacyPasswordKey(QStringLiteral("123456789012345")),
+            LegacyPasswordKey(QStringLiteral("1234567890123456")));
   const QByteArray salt = QByteArray::fromBase64("pH1TDVHSfGBxkd3Q88UNhQ==");
   EXPECT_EQ(WordPasswordHash(kJohn, QStringLiteral("SHA-512"), salt, 100000).toBase64(),
             QByteArray("pVjR9ktO9vlxijXcMPlH+4PLwD4Xwy1aqbNQOFmWaSpvBjipNh//T8S3nBhq6HRoRVfWL6s/+NdUCPTxUr0vZw=="));

@@ -138,12 +138,11 @@ class LockOffice : public ::testing::Test {
 // removed; the text survives every step.
 TEST_F(LockOffice, OpenPasswordSetChangedAndRemoved) {
   const QString pw = QStringLiteral("新 pw 1");
-  const QStringList files = {Make(QStringLiteral("n.doc"), QStringLiteral("plain doc")),
-                             Make(QStringLiteral("n.docx"), QStringLiteral("plain docx")),
-                             Copy(CorpusFile(QStringLiteral("docx/tika-testWORD_protected_passtika.docx")),
-                                  QStringLiteral("tika.docx")),
-                             Copy(CorpusFile(QStringLiteral("doc/poi-password_tika_binaryrc4.doc")),
-                                  QStringLiteral("rc4.doc"))};
+  const QStringList files = {
+      Make(QStringLiteral("n.doc"), QStringLiteral("plain doc")),
+      Make(QStringLiteral("n.docx"), QStringLiteral("plain docx")),
+      Copy(CorpusFile(QStringLiteral("docx/tika-testWORD_protected_passtika.docx")), QStringLiteral("tika.docx")),
+      Copy(CorpusFile(QStringLiteral("doc/poi-password_tika_binaryrc4.doc")), QStringLiteral("rc4.doc"))};
   const QString tikaText = Text(files[2], QStringLiteral("tika"));
   ASSERT_FALSE(tikaText.isEmpty());
 
@@ -177,8 +176,8 @@ TEST_F(LockOffice, OpenPasswordSetChangedAndRemoved) {
 // An unticked open-password box keeps the password a file has, and gives
 // none to a file that has none, whatever is typed as its old one.
 TEST_F(LockOffice, UntickedKeepsWhatEachFileHas) {
-  const QString locked = Copy(CorpusFile(QStringLiteral("docx/tika-testWORD_protected_passtika.docx")),
-                              QStringLiteral("locked.docx"));
+  const QString locked =
+      Copy(CorpusFile(QStringLiteral("docx/tika-testWORD_protected_passtika.docx")), QStringLiteral("locked.docx"));
   const QString open = Make(QStringLiteral("open.docx"), QStringLiteral("open"));
   LockInPlaceOptions o;
   o.oldPassword = QStringLiteral("tika");

@@ -168,8 +168,8 @@ TEST_F(LockPageTest, ButtonEnabledExactlyWhileABoxIsTicked) {
   struct Step {
     QCheckBox* box;
     bool enabled;
-  } steps[] = {{inPlace_->ChkPassword(), true},  {inPlace_->ChkWritePassword(), true},
-               {inPlace_->ChkPassword(), true},  {inPlace_->ChkWritePassword(), false},
+  } steps[] = {{inPlace_->ChkPassword(), true},      {inPlace_->ChkWritePassword(), true},
+               {inPlace_->ChkPassword(), true},      {inPlace_->ChkWritePassword(), false},
                {inPlace_->ChkWritePassword(), true}, {inPlace_->ChkWritePassword(), false}};
   for (const Step& s : steps) {
     s.box->click();

@@ -88,20 +88,51 @@ TEST_F(LockInPlaceRun, MembersFollowTheBoxes) {
     QStringList calls;
     int protectionAfter;
   } cases[] = {
-      {"open password, protected: unprotected", true, "neu", false, "", automation::wdAllowOnlyReading,
-       {"Open", "ProtectionType", "Unprotect", "Save", "Close"}, automation::wdNoProtection},
-      {"empty open password is set", true, "", false, "", automation::wdNoProtection,
-       {"Open", "ProtectionType", "Save", "Close"}, automation::wdNoProtection},
-      {"modify password kept protection", false, "", true, "w", automation::wdAllowOnlyComments,
-       {"Open", "SetWritePassword", "Save", "Close"}, automation::wdAllowOnlyComments},
-      {"empty modify password also unprotects", false, "", true, "", automation::wdAllowOnlyFormFields,
-       {"Open", "SetWritePassword", "ProtectionType", "Unprotect", "Save", "Close"}, automation::wdNoProtection},
-      {"unticked with text: nothing changes", true, "neu", false, "text", automation::wdAllowOnlyRevisions,
-       {"Open", "Save", "Close"}, automation::wdAllowOnlyRevisions},
+      {"open password, protected: unprotected",
+       true,
+       "neu",
+       false,
+       "",
+       automation::wdAllowOnlyReading,
+       {"Open", "ProtectionType", "Unprotect", "Save", "Close"},
+       automation::wdNoProtection},
+      {"empty open password is set",
+       true,
+       "",
+       false,
+       "",
+       automation::wdNoProtection,
+       {"Open", "ProtectionType", "Save", "Close"},
+       automation::wdNoProtection},
+      {"modify password kept protection",
+       false,
+       "",
+       true,
+       "w",
+       automation::wdAllowOnlyComments,
+       {"Open", "SetWritePassword", "Save", "Close"},
+       automation::wdAllowOnlyComments},
+      {"empty modify password also unprotects",
+       false,
+       "",
+       true,
+       "",
+       automation::wdAllowOnlyFormFields,
+       {"Open", "SetWritePassword", "ProtectionType", "Unprotect", "Save", "Close"},
+       automation::wdNoProtection},
+      {"unticked with text: nothing changes",
+       true,
+       "neu",
+       false,
+       "text",
+       automation::wdAllowOnlyRevisions,
+       {"Open", "Save", "Close"},
+       automation::wdAllowOnlyRevisions},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const QString path = Doc(QString::fromUtf8(c.name) + QStringLiteral(".docx"), c.protection, QStringLiteral("old w"));
+    const QString path =
+        Doc(QString::fromUtf8(c.name) + QStringLiteral(".docx"), c.protection, QStringLiteral("old w"));
     LockInPlaceOptions o;
     o.oldWritePassword = QStringLiteral("old w");
     o.setPassword = c.setPassword;
@@ -154,8 +185,9 @@ TEST_F(LockInPlaceRun, FailingUnprotectIsLoggedAndSaveStillRuns) {
   EXPECT_TRUE(log.contains(LockActionName()));
   EXPECT_TRUE(log.contains(a));
   EXPECT_FALSE(log.contains(QStringLiteral("秘")));
-  EXPECT_EQ(view_.MessageTexts(), (QStringList{QStringLiteral("密码设置完成！"),
-                                               QStringLiteral("日志文件记录了处理过程中发生的异常，\r\n是否查看日志文件？")}));
+  EXPECT_EQ(view_.MessageTexts(),
+            (QStringList{QStringLiteral("密码设置完成！"),
+                         QStringLiteral("日志文件记录了处理过程中发生的异常，\r\n是否查看日志文件？")}));
 }
 
 // Read-only files: skipped without a trace, or made writable and processed.
@@ -192,8 +224,8 @@ TEST_F(LockInPlaceRun, ReadsThePageAgainForEachDocument) {
   RunLockInPlace([&] { return page; }, {a, QStringLiteral("  "), b}, view_);
   EXPECT_EQ(word_.Document(a).password, QStringLiteral("first"));
   EXPECT_EQ(word_.Document(b).password, QStringLiteral("second"));
-  EXPECT_EQ(view_.Progress(), (QStringList{QStringLiteral("处理第1个文档：") + a, QStringLiteral("处理第3个文档：") + b,
-                                           QString()}));
+  EXPECT_EQ(view_.Progress(),
+            (QStringList{QStringLiteral("处理第1个文档：") + a, QStringLiteral("处理第3个文档：") + b, QString()}));
   EXPECT_EQ(view_.ProcessEventsCount(), 3);
 }
 
@@ -208,14 +240,15 @@ TEST_F(LockInPlaceRun, BusyAndEndStepsAroundTheEvents) {
   LockInPlaceOptions o;
   o.setWritePassword = true;
   o.newWritePassword = QStringLiteral("w");
-  RunLockInPlace([o] { return o; }, {a}, view_, [&](bool enabled) {
-    boxes.push_back(enabled);
-    view_.Mark(enabled ? QStringLiteral("boxes on") : QStringLiteral("boxes off"));
-  });
+  RunLockInPlace([o] { return o; }, {a}, view_,
+                 [&](bool enabled) {
+                   boxes.push_back(enabled);
+                   view_.Mark(enabled ? QStringLiteral("boxes on") : QStringLiteral("boxes off"));
+                 });
   EXPECT_EQ(view_.Trace(), (QStringList{"mark:1:Create", "busy:1", "button:0", "mark:boxes off",
-                                        QStringLiteral("progress:处理第1个文档：") + a, "events", "busy:0", "progress:",
-                                        QStringLiteral("message:密码设置完成！"), "mark:1:Quit", "button:1",
-                                        "mark:boxes on"}));
+                                        QStringLiteral("progress:处理第1个文档：") + a, "events", "busy:0",
+                                        "progress:", QStringLiteral("message:密码设置完成！"), "mark:1:Quit",
+                                        "button:1", "mark:boxes on"}));
   const auto& options = word_.Instances()[0].optionsSet;
   ASSERT_EQ(options.size(), 4u);
   EXPECT_EQ(options[0].first, automation::WordOption::CheckGrammarAsYouType);

@@ -57,9 +57,7 @@ class LockCopyRun : public ::testing::Test {
     WriteBytes(path, name.toUtf8());
     return path;
   }
-  LockCopyOptions Options(const QString& folder) {
-    return {QStringLiteral("pw"), QStringLiteral("pw"), folder};
-  }
+  LockCopyOptions Options(const QString& folder) { return {QStringLiteral("pw"), QStringLiteral("pw"), folder}; }
   QStringList Calls() const {
     QStringList out;
     for (const QString& e : word_.Events()) {
@@ -90,15 +88,35 @@ TEST_F(LockCopyRun, ChecksInOrder) {
     bool cleared;
   } cases[] = {
       {"empty list first", {}, {"a", "b", ""}, QStringLiteral("没有需要处理的文档！"), MsgIcon::Information, {}, false},
-      {"letter case differs", {"/d/a.doc"}, {"Pw", "pw", "/out"}, QStringLiteral("两次输入密码不一致，请重新输入！"),
-       MsgIcon::Information, {"txtPassword1"}, true},
-      {"confirmation empty", {"/d/a.doc"}, {"pw", "", "/out"}, QStringLiteral("两次输入密码不一致，请重新输入！"),
-       MsgIcon::Information, {"txtPassword1"}, true},
-      {"not trimmed", {"/d/a.doc"}, {"pw ", "pw", "/out"}, QStringLiteral("两次输入密码不一致，请重新输入！"),
-       MsgIcon::Information, {"txtPassword1"}, true},
+      {"letter case differs",
+       {"/d/a.doc"},
+       {"Pw", "pw", "/out"},
+       QStringLiteral("两次输入密码不一致，请重新输入！"),
+       MsgIcon::Information,
+       {"txtPassword1"},
+       true},
+      {"confirmation empty",
+       {"/d/a.doc"},
+       {"pw", "", "/out"},
+       QStringLiteral("两次输入密码不一致，请重新输入！"),
+       MsgIcon::Information,
+       {"txtPassword1"},
+       true},
+      {"not trimmed",
+       {"/d/a.doc"},
+       {"pw ", "pw", "/out"},
+       QStringLiteral("两次输入密码不一致，请重新输入！"),
+       MsgIcon::Information,
+       {"txtPassword1"},
+       true},
       {"both empty: silent", {"/d/a.doc"}, {"", "", ""}, QString(), MsgIcon::None, {}, false},
-      {"folder of one character", {"/d/a.doc"}, {"pw", "pw", " x  "},
-       QStringLiteral("加口令后的文档另存到新的目录中，请选择输出文件路径！"), MsgIcon::Critical, {"txtLockDocDir"}, false},
+      {"folder of one character",
+       {"/d/a.doc"},
+       {"pw", "pw", " x  "},
+       QStringLiteral("加口令后的文档另存到新的目录中，请选择输出文件路径！"),
+       MsgIcon::Critical,
+       {"txtLockDocDir"},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -129,9 +147,9 @@ TEST_F(LockCopyRun, CopiesGoIntoTheFolderUnderTheirOwnNames) {
   const QString b = Src(QStringLiteral("文档 b.docx"));
   const automation::RunResult r = RunLockCopy(Options(out_), {a, QStringLiteral(" "), a2, b}, view_);
   EXPECT_FALSE(r.loggedFailure);
-  EXPECT_EQ(Calls(), (QStringList{"Open:" + a, "SaveAs:" + out_ + "/a.doc", "Close:" + out_ + "/a.doc",
-                                  "Open:" + a2, "SaveAs:" + out_ + "/a.doc", "Close:" + out_ + "/a.doc",
-                                  "Open:" + b, "SaveAs:" + out_ + "/文档 b.docx", "Close:" + out_ + "/文档 b.docx"}));
+  EXPECT_EQ(Calls(), (QStringList{"Open:" + a, "SaveAs:" + out_ + "/a.doc", "Close:" + out_ + "/a.doc", "Open:" + a2,
+                                  "SaveAs:" + out_ + "/a.doc", "Close:" + out_ + "/a.doc", "Open:" + b,
+                                  "SaveAs:" + out_ + "/文档 b.docx", "Close:" + out_ + "/文档 b.docx"}));
   EXPECT_EQ(word_.Document(out_ + "/a.doc").password, QStringLiteral("pw"));
   EXPECT_EQ(word_.Document(out_ + "/a.doc").text, QStringLiteral("a.doc"));
   EXPECT_EQ(ReadBytes(a), QByteArray("a.doc"));  // sources untouched
@@ -152,18 +170,19 @@ TEST_F(LockCopyRun, OwnFolderAsksYesNoCancel) {
   const QString c = Src(QStringLiteral("c.doc"));
   const QString d = Src(QStringLiteral("d.doc"));
   word_.FailOpen(a, automation::kErrCannotOpen, QStringLiteral("corrupt"));
-  view_.Answer(MsgResult::Yes);  // a: fails to open, logged
-  view_.Answer(MsgResult::No);   // b
+  view_.Answer(MsgResult::Yes);     // a: fails to open, logged
+  view_.Answer(MsgResult::No);      // b
   view_.Answer(MsgResult::Cancel);  // c
   const automation::RunResult r = RunLockCopy(Options(link), {a, b, c, d}, view_);
   const auto boxes = view_.Messages();
   ASSERT_EQ(boxes.size(), 5u);
-  EXPECT_EQ(boxes[0].text, QStringLiteral("文件“") + link + QStringLiteral("/a.doc”已经存在，是否覆盖原文件？\r\n点击“取消”按钮放弃本次操作。"));
+  EXPECT_EQ(boxes[0].text, QStringLiteral("文件“") + link +
+                               QStringLiteral("/a.doc”已经存在，是否覆盖原文件？\r\n点击“取消”按钮放弃本次操作。"));
   EXPECT_EQ(boxes[0].icon, MsgIcon::Question);
   EXPECT_EQ(boxes[0].buttons, MsgButtons::YesNoCancel);
   EXPECT_EQ(boxes[3].text, QStringLiteral("访问口令设置完成！"));
   EXPECT_EQ(boxes[4].buttons, MsgButtons::OKCancel);  // the log offer for a
-  EXPECT_EQ(Calls(), QStringList{"Open:" + a});        // nothing for b, c or what follows
+  EXPECT_EQ(Calls(), QStringList{"Open:" + a});       // nothing for b, c or what follows
   EXPECT_TRUE(r.loggedFailure);
   const QString log = QString::fromLocal8Bit(ReadBytes(automation::Env().LogFile));
   EXPECT_EQ(log.count(QStringLiteral("\r\n")), 1);
