@@ -18,23 +18,23 @@ qsizetype LineEnd(const QString& t, qsizetype pos) {
 }  // namespace
 
 FakeSelection::FakeSelection(QString* text, std::function<QString(const QString&)> readFile,
-                             std::function<void(const QString&)> log, std::function<void()> check)
-    : text_(text), readFile_(std::move(readFile)), log_(std::move(log)), check_(std::move(check)) {}
+                             std::function<void(const QString&)> log, std::function<Lock()> enter)
+    : text_(text), readFile_(std::move(readFile)), log_(std::move(log)), enter_(std::move(enter)) {}
 
 void FakeSelection::HomeKey(int unit) {
-  check_();
+  const Lock lock = enter_();
   log_(QStringLiteral("HomeKey:%1").arg(unit));
   pos_ = unit == automation::wdStory ? 0 : LineStart(*text_, pos_);
 }
 
 void FakeSelection::EndKey(int unit) {
-  check_();
+  const Lock lock = enter_();
   log_(QStringLiteral("EndKey:%1").arg(unit));
   pos_ = unit == automation::wdStory ? text_->size() : LineEnd(*text_, pos_);
 }
 
 void FakeSelection::MoveDown(int unit, int count) {
-  check_();
+  const Lock lock = enter_();
   log_(QStringLiteral("MoveDown:%1:%2").arg(unit).arg(count));
   for (int i = 0; i < count; ++i) {
     const qsizetype end = LineEnd(*text_, pos_);
@@ -44,7 +44,7 @@ void FakeSelection::MoveDown(int unit, int count) {
 }
 
 void FakeSelection::MoveUp(int unit, int count) {
-  check_();
+  const Lock lock = enter_();
   log_(QStringLiteral("MoveUp:%1:%2").arg(unit).arg(count));
   for (int i = 0; i < count; ++i) {
     const qsizetype start = LineStart(*text_, pos_);
@@ -54,13 +54,13 @@ void FakeSelection::MoveUp(int unit, int count) {
 }
 
 void FakeSelection::InsertBreak(int type) {
-  check_();
+  const Lock lock = enter_();
   log_(QStringLiteral("InsertBreak:%1").arg(type));
   pendingBreak_ = true;
 }
 
 void FakeSelection::InsertFile(const QString& fileName) {
-  check_();
+  const Lock lock = enter_();
   log_(QStringLiteral("InsertFile:") + fileName);
   QString content = readFile_(fileName);  // throws: nothing changes
   if (pendingBreak_) content.prepend(u'\f');

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace testsupport {
 
@@ -16,9 +17,11 @@ class FakeSelection : public automation::WordSelection {
  public:
   // text: the document's main text; readFile gives a file's text or throws
   // WordError; log records a call ("HomeKey:6", "InsertFile:<path>"...);
-  // check throws when the document is no longer usable.
+  // enter holds the double's lock for the whole call and throws when the
+  // document is no longer usable.
+  using Lock = std::unique_lock<std::recursive_mutex>;
   FakeSelection(QString* text, std::function<QString(const QString&)> readFile,
-                std::function<void(const QString&)> log, std::function<void()> check);
+                std::function<void(const QString&)> log, std::function<Lock()> enter);
 
   void HomeKey(int unit) override;
   void EndKey(int unit) override;
@@ -33,7 +36,7 @@ class FakeSelection : public automation::WordSelection {
   QString* text_;
   std::function<QString(const QString&)> readFile_;
   std::function<void(const QString&)> log_;
-  std::function<void()> check_;
+  std::function<Lock()> enter_;
   qsizetype pos_ = 0;
   bool pendingBreak_ = false;
 };

@@ -341,6 +341,7 @@ class FakeDocument : public automation::WordDocument {
 
   // --- merging and inserting ---
   std::shared_ptr<automation::WordSelection> Selection() override {
+    auto guard = s_->Guard();
     Check();
     if (!selection_) {
       auto s = s_;
@@ -357,7 +358,12 @@ class FakeDocument : public automation::WordDocument {
               return QString::fromUtf8(disk.readAll());
             throw WordError(automation::kErrFileNotFound, QStringLiteral("This file could not be found. (%1)").arg(file));
           },
-          [s, app](const QString& call) { s->Log(app, call); }, [this] { Check(); });
+          [s, app](const QString& call) { s->Log(app, call); },
+          [this] {
+            auto guard = s_->Guard();
+            Check();
+            return guard;
+          });
     }
     return selection_;
   }
