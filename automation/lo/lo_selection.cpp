@@ -2,6 +2,7 @@
 // file at the selection.
 #include "automation/lo/lo_application.h"
 #include "automation/lo/lo_document.h"
+#include "automation/lo/lo_filters.h"
 #include "automation/lo/lo_uno.h"
 #include "automation/word_selection.h"
 
@@ -24,7 +25,7 @@
 #include <com/sun/star/view/XLineCursor.hpp>
 #include <com/sun/star/view/XViewCursor.hpp>
 
-#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 
 #include <map>
@@ -43,17 +44,49 @@ using Element = uno::Reference<uno::XInterface>;
 // Stands where the file goes while it is inserted; never left behind.
 const QString kMarker = QStringLiteral("{pelmaron-insert-point}");
 
-// How a file to insert reads: probed once per file version, as the office
-// reports nothing when it cannot insert a file.
-struct FileProbe {
-  QString filterName;
-  QString filterOptions;
-  int elements = 0;  // top-level paragraphs and tables of its main text
-};
+// An encrypted .docx is an OLE container holding an "EncryptionInfo" stream.
+bool LooksEncrypted(const QByteArray& bytes) {
+  QByteArray name;
+  for (char c : QByteArray("EncryptionInfo")) {
+    name += c;
+    name += '\0';
+  }
+  return SniffContent(bytes) == Sniffed::Ole && bytes.contains(name);
+}
 
-std::map<QString, FileProbe>& ProbeCache() {
-  static std::map<QString, FileProbe> cache;
-  return cache;
+// The checks of opening a document, on the file's bytes alone: the office
+// inserts nothing and says nothing for a missing, protected or damaged file.
+FilterChoice ReadableFilter(const QString& fileName) {
+  if (fileName.trimmed().isEmpty()) throw WordError(kErrFileNotFound, QStringLiteral("No file name was given."));
+  const QFileInfo fi(fileName);
+  const QString path = fi.absoluteFilePath();
+  if (!fi.exists()) throw WordError(kErrFileNotFound, QStringLiteral("The file %1 was not found.").arg(path));
+  if (fi.isDir()) throw WordError(kErrFileNotFound, QStringLiteral("%1 is a folder, not a document.").arg(path));
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    throw WordError(kErrCannotOpen, QStringLiteral("The file %1 cannot be read.").arg(path));
+  const bool isText = fi.suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0;
+  const QByteArray bytes = isText ? file.readAll() : file.read(64 * 1024);
+  QByteArray tail;
+  if (SniffContent(bytes) == Sniffed::Zip) {
+    const qint64 want = qMin<qint64>(file.size(), 1024 * 1024);
+    if (file.seek(file.size() - want)) tail = file.read(want);
+  }
+  FilterChoice filter = ChooseLoadFilter(path, bytes);
+  if (!filter.refused() && SniffContent(bytes) == Sniffed::Zip && !ZipHasWordPart(tail)) filter = FilterChoice{};
+  if (filter.refused()) {
+    if (LooksEncrypted(bytes))
+      throw WordError(kErrPasswordRequired, QStringLiteral("The document %1 is protected by a password.").arg(path));
+    throw WordError(kErrCannotOpen,
+                    QStringLiteral("The file %1 is damaged or is not a document that can be opened.").arg(path));
+  }
+  return filter;
+}
+
+WordError NotInserted(const QString& fileName) {
+  return WordError(kErrCannotOpen,
+                   QStringLiteral("The file %1 is damaged, protected or not a document that can be inserted.")
+                       .arg(QFileInfo(fileName).absoluteFilePath()));
 }
 
 std::vector<Element> Enumerate(const uno::Reference<uno::XInterface>& container) {
@@ -206,8 +239,6 @@ class LoSelection final : public WordSelection {
     });
   }
 
-  FileProbe Probe(const QString& fileName);
-
   LoDocument* doc_;
   std::shared_ptr<bool> alive_;
   uno::Reference<text::XTextCursor> pos_;
@@ -215,37 +246,10 @@ class LoSelection final : public WordSelection {
   bool pendingBreak_ = false;
 };
 
-FileProbe LoSelection::Probe(const QString& fileName) {
-  const QFileInfo fi(fileName);
-  const QString key = fi.absoluteFilePath() + QLatin1Char('\n') + QString::number(fi.size()) + QLatin1Char('\n') +
-                      QString::number(fi.lastModified().toMSecsSinceEpoch());
-  auto& cache = ProbeCache();
-  if (fi.isFile()) {
-    auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
-  }
-  LoApplication* app = Doc().Application();
-  if (!app) throw WordError(kErrOfficeGone, QStringLiteral("The office has been closed."));
-  // The checks of opening a document: missing, protected, damaged or not
-  // a document all fail here with their reason.
-  OpenArgs args;
-  args.fileName = fileName;
-  args.readOnly = true;
-  std::shared_ptr<WordDocument> opened = app->Documents().Open(args);
-  auto* probe = static_cast<LoDocument*>(opened.get());
-  FileProbe out;
-  out.filterName = probe->FilterName();
-  out.filterOptions = probe->FilterOptions();
-  out.elements = Uno([&] { return int(Enumerate(BodyText(probe->Component())).size()); });
-  opened->Close(false);
-  Doc().Component();  // the next calls go to our document's office again
-  if (cache.size() > 64) cache.clear();
-  cache[key] = out;
-  return out;
-}
-
 void LoSelection::InsertFile(const QString& fileName) {
-  const FileProbe probe = Probe(fileName);
+  const FilterChoice probe = ReadableFilter(fileName);
+  // The .docx import leaves one empty paragraph after the content.
+  const bool trailingArtefact = probe.filterName == QLatin1String("MS Word 2007 XML");
   const auto url = FileUrl(QFileInfo(fileName).absoluteFilePath());
   if (!url) throw WordError(kErrFileNotFound, QStringLiteral("The path %1 is not valid.").arg(fileName));
   const auto point = Point();
@@ -274,7 +278,15 @@ void LoSelection::InsertFile(const QString& fileName) {
     uno::Reference<document::XDocumentInsertable> insertable(at, uno::UNO_QUERY_THROW);
     std::vector<beans::PropertyValue> props = {Prop("FilterName", uno::Any(ToOU(probe.filterName)))};
     if (!probe.filterOptions.isEmpty()) props.push_back(Prop("FilterOptions", uno::Any(ToOU(probe.filterOptions))));
-    insertable->insertDocumentFromURL(*url, uno::Sequence<beans::PropertyValue>(props.data(), sal_Int32(props.size())));
+    bool failed = false;
+    try {
+      insertable->insertDocumentFromURL(*url,
+                                        uno::Sequence<beans::PropertyValue>(props.data(), sal_Int32(props.size())));
+    } catch (const uno::RuntimeException&) {
+      throw;  // the office is gone: nothing to tidy
+    } catch (const uno::Exception&) {
+      failed = true;
+    }
 
     // The marker goes, checked by its text: a range over it may have grown
     // over the inserted content.
@@ -288,13 +300,27 @@ void LoSelection::InsertFile(const QString& fileName) {
     std::vector<Element> inserted = Enumerate(span);
     if (!inserted.empty() && IsParagraph(inserted.back()) && SameStart(text, inserted.back(), AsRange(tail)))
       inserted.pop_back();
+    if (failed || (inserted.size() == 1 && IsEmptyParagraph(inserted.front()))) {
+      // Nothing came in: the file could not be read after all. The split
+      // is undone and the document stays as it was.
+      if (!inserted.empty()) Drop(inserted.front());
+      if (atStart) {
+        DropIfEmpty(ParagraphAt(AsRange(head)));
+      } else if (atEnd) {
+        DropIfEmpty(ParagraphAt(AsRange(tail)));
+      } else {
+        uno::Reference<text::XTextCursor> join = text->createTextCursorByRange(head->getStart());
+        join->goRight(1, true);
+        join->setString(OUString());
+      }
+      pos_ = text->createTextCursorByRange(head->getStart());
+      throw NotInserted(fileName);
+    }
     if (inserted.size() > 1 && IsEmptyParagraph(inserted.front())) {
       Drop(inserted.front());  // the content began a paragraph of its own
       inserted.erase(inserted.begin());
     }
-    // A .docx leaves one empty paragraph after its content; the file's own
-    // count tells it from an empty paragraph of the file.
-    if (int(inserted.size()) > probe.elements && !inserted.empty() && IsEmptyParagraph(inserted.back())) {
+    if (trailingArtefact && inserted.size() > 1 && IsEmptyParagraph(inserted.back())) {
       Drop(inserted.back());
       inserted.pop_back();
     }

@@ -200,5 +200,71 @@ TEST_F(InsertOffice, UnreadableDocumentToInsertIsRefusedBeforeAnyChange) {
   }
 }
 
+TEST_F(InsertOffice, LinesAreLaidOutLinesSoAWrappedParagraphIsSplitWhole) {
+  QStringList words;
+  for (int i = 0; i < 40; ++i) words << QStringLiteral("word%1").arg(i);
+  const QString longPara = words.join(u' ');
+  const QString path = tmp_.File(QStringLiteral("wrapped.docx"));
+  testing_office::MakeDocument(path, longPara + QStringLiteral("\nZ"));
+  const QString insertion = Insertion(QStringLiteral("docx"));
+  automation::OpenArgs args;
+  args.fileName = path;
+  args.readOnly = true;
+  auto doc = SharedOffice().Documents().Open(args);
+  auto sel = doc->Selection();
+  sel->HomeKey(automation::wdStory);
+  sel->MoveDown(automation::wdLine, 1);
+  sel->EndKey(automation::wdLine);
+  sel->InsertFile(insertion);
+  const QStringList paras = Paragraphs(*doc);
+  doc->Close(false);
+  ASSERT_EQ(paras.size(), 5) << paras.join(u'|').toStdString();
+  EXPECT_EQ(paras.mid(1, 2), (QStringList{"INS-1", "INS-2"}));
+  EXPECT_EQ(paras[4], QStringLiteral("Z"));
+  // The end of the second line: the paragraph's words, split once, none lost.
+  QString joined = paras[0] + paras[3];
+  QString whole = longPara;
+  EXPECT_EQ(joined.remove(u' '), whole.remove(u' '));
+  EXPECT_GT(paras[0].count(u' '), 5);
+  EXPECT_FALSE(paras[3].isEmpty());
+}
+
+TEST_F(InsertOffice, ProtectedFileInsertsNothingAndLeavesTheDocumentAsItWas) {
+  // A .doc with an open password: its bytes look like any .doc.
+  const QString locked = tmp_.File(QStringLiteral("locked.doc"));
+  testing_office::MakeDocument(tmp_.File(QStringLiteral("plain.doc")), QStringLiteral("SECRET"));
+  {
+    automation::OpenArgs args;
+    args.fileName = tmp_.File(QStringLiteral("plain.doc"));
+    auto doc = SharedOffice().Documents().Open(args);
+    doc->SetPassword(QStringLiteral("pw"));
+    doc->SaveAs(locked, automation::wdFormatDocument);
+    doc->Close(false);
+  }
+  const QString path = tmp_.File(QStringLiteral("t.docx"));
+  testing_office::MakeDocument(path, QStringLiteral("Alpha Beta\nGamma"));
+  using automation::wdLine;
+  using automation::wdStory;
+  const std::vector<std::function<void(automation::WordSelection&)>> places = {
+      [](auto& s) { s.HomeKey(wdStory); },
+      [](auto& s) { s.EndKey(wdStory); },
+      [](auto& s) {
+        s.HomeKey(wdStory);
+        s.EndKey(wdLine);
+      },
+  };
+  for (const auto& place : places) {
+    automation::OpenArgs args;
+    args.fileName = path;
+    args.readOnly = true;
+    auto doc = SharedOffice().Documents().Open(args);
+    auto sel = doc->Selection();
+    place(*sel);
+    EXPECT_THROW(sel->InsertFile(locked), automation::WordError);
+    EXPECT_EQ(Paragraphs(*doc), (QStringList{"Alpha Beta", "Gamma"}));
+    doc->Close(false);
+  }
+}
+
 }  // namespace
 }  // namespace output
