@@ -107,14 +107,31 @@ void SingleSectionStep(const HeaderFooterOptions& o, WordDocument& doc, ErrorTra
 }
 
 void MultiSectionStep(const HeaderFooterOptions& o, WordDocument& doc, ErrorTrap& trap) {
-  (void)o;
+  using namespace automation;
   int count = 0;
-  trap.Try([&] { count = doc.SectionsCount(); });
-  // Saved unchanged and logged: never reported as done.
-  trap.Record(automation::kErrGeneric,
-              QStringLiteral("The document has %1 sections: headers and footers of documents with several sections "
-                             "are not written yet; the document was saved unchanged.")
-                  .arg(count));
+  trap.Try([&] { count = doc.Sections()->Count(); });
+  // Every section on its own, headers of all sections before any footer;
+  // no alignment on this path.
+  auto side = [&](const SideOptions& content, bool header) {
+    for (int i = 1; i <= count; ++i) {
+      for (int k : {int(wdHeaderFooterPrimary), int(wdHeaderFooterFirstPage), int(wdHeaderFooterEvenPages)}) {
+        if (k == wdHeaderFooterFirstPage && DocumentFlag(doc, trap, true) == 0) continue;
+        if (k == wdHeaderFooterEvenPages && DocumentFlag(doc, trap, false) == 0) continue;
+        WriteKind(
+            content, Form::Plain, [&] { return KindOf(doc, i, header, k); }, trap);
+      }
+    }
+  };
+  if (o.header.set > 0) side(o.header, true);
+  if (o.footer.set > 0) side(o.footer, false);
+  // Numbers on the pages of every section; only the document's first page
+  // goes without one when page 1 is not to be numbered.
+  if (o.pageNumber == 1)
+    for (int i = 1; i <= count; ++i)
+      trap.Try([&] {
+        KindOf(doc, i, o.position == 0, wdHeaderFooterPrimary)
+            ->PageNumbersAdd(o.alignment, i > 1 || o.firstPageNumber == 1);
+      });
 }
 
 void HeaderFooterDocumentStep(HeaderFooterSource& source, automation::RunContext& ctx) {

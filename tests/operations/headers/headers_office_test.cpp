@@ -478,3 +478,79 @@ TEST_F(HeadersOfficeTest, PageNumbersTheFiveAlignmentsWithAndWithoutPageOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// Documents of several sections: every section written on its own, and
+// numbers on the pages of every section, after a .docx and a .doc save.
+TEST_F(HeadersOfficeTest, SeveralSectionsEachGetTheirHeadersFootersAndNumbers) {
+  const QString kH = QStringLiteral("NH");
+  const QString kF = QStringLiteral("NF");
+  struct Case {
+    const char* file;
+    int replace;
+    int sections;
+    std::map<QString, QString> texts;
+  } cases[] = {
+      {"sect3.docx",
+       0,
+       3,
+       {{"S1.H1", "Head one\r"}, {"S2.H1", "NH\r"}, {"S3.H1", "Head three\r"}, {"S2.F1", "Foot two\r"}}},
+      {"sect3.doc", 0, 3, {{"S1.H1", "Head one\r"}, {"S2.H1", "NH\r"}, {"S3.H1", "Head three\r"}}},
+      {"sect3.docx", 2, 3, {{"S1.H1", "NH\r"}, {"S2.H1", "NH\r"}, {"S3.H1", "NH\r"}, {"S3.F1", "NF\r"}}},
+      {"sect2fe.docx",
+       1,
+       2,
+       {{"S1.H1", "NH\r"},
+        {"S1.H2", "NH\r"},
+        {"S1.H3", "NH\r"},
+        {"S2.H1", "NH\r"},
+        {"S2.H2", "NH\r"},
+        {"S2.H3", "NH\r"},
+        {"S1.F2", "NF\r"},
+        {"S2.F3", "NF\r"}}},
+      {"sect2fe.doc", 1, 2, {{"S1.H1", "NH\r"}, {"S2.H2", "NH\r"}, {"S2.H3", "NH\r"}, {"S2.F1", "NF\r"}}},
+  };
+  QStringList numbered;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " replace " + std::to_string(c.replace));
+    const QString path = Copy(QString::fromLatin1(c.file), QStringLiteral("m%1_%2").arg(c.replace).arg(c.file));
+    HeaderFooterOptions o = TextOptions(kH, kF, c.replace);
+    o.pageNumber = 1;
+    o.position = 1;
+    o.alignment = 2;
+    const auto result = Run(o, {path});
+    EXPECT_FALSE(result.loggedFailure) << LogLines().join('\n').toStdString();
+    const DocState s = ReadBack(path);
+    EXPECT_EQ(s.sections, c.sections);
+    for (const auto& [key, text] : c.texts) EXPECT_EQ(s.Kind(key).text, text) << key.toStdString();
+    numbered << path;
+  }
+  // Numbers on every page but the document's first.
+  const QString out = tmp_.File("mpdf");
+  QDir().mkpath(out);
+  const QStringList pdfs = ToPdf(numbered, out);
+  for (int i = 0; i < pdfs.size(); ++i) {
+    SCOPED_TRACE(numbered[i].toStdString());
+    const auto words = PdfWords(pdfs[i]);
+    int pages = 0;
+    for (const Word& w : words) pages = std::max(pages, w.page);
+    EXPECT_GE(pages, 6);
+    for (int page = 1; page <= pages; ++page) {
+      bool found = false;
+      for (const Word& w : words) found |= w.page == page && w.text == QString::number(page) && w.x > 480.0;
+      EXPECT_EQ(found, page > 1) << "page " << page;
+    }
+  }
+}
+
+TEST_F(HeadersOfficeTest, OnlyContinuousBreaksIsOneSection) {
+  const QString path = Copy(QStringLiteral("continuous.docx"), QStringLiteral("continuous.docx"));
+  EXPECT_EQ(ReadBack(path).sections, 1);
+  Run(TextOptions(QStringLiteral("NH"), QString(), 1), {path});
+  const DocState s = ReadBack(path);
+  EXPECT_EQ(s.Kind("S1.H1").text, QStringLiteral("NH\r"));
+  EXPECT_EQ(s.Kind("S1.H1").alignment, 2);  // the single-section path aligns
+}
+
+}  // namespace

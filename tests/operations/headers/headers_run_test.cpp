@@ -417,15 +417,75 @@ TEST_F(HeaderRunTest, OthersHeldOffWhileEventsRunAndControlsReadAnew) {
 
 namespace {
 
-TEST_F(HeaderRunTest, SeveralSectionsAreLoggedAndSavedUnchanged) {
+// Several sections: every section's kinds, headers of all sections before
+// any footer; a kind is visited when any section has it, and passed over
+// where the section does not; no alignment is set.
+TEST_F(HeaderRunTest, SeveralSectionsVisitEverySectionHeadersFirst) {
   const QString path = QStringLiteral("/d/sections.docx");
   FakeDocData d;
   d.sections = 3;
+  d.hf.list.resize(3);
+  d.hf.list[1].differentFirst = true;
+  d.hf.list[2].oddEven = true;
+  d.hf.list[0].headers[0].text = QStringLiteral("kept");
   word_.AddDocument(path, d);
-  headers::RunHeaderFooter(Text(QStringLiteral("H"), QStringLiteral("F")), {path}, view_);
-  EXPECT_TRUE(word_.Saved().contains(path));
-  EXPECT_TRUE(word_.Document(path).hf.calls.filter(QStringLiteral("SetText")).isEmpty());
+  HeaderFooterOptions o = Text(QStringLiteral("H"), QStringLiteral("F"));
+  o.header.replace = 0;
+  headers::RunHeaderFooter(o, {path}, view_);
+  QStringList written;
+  for (const QString& call : Saved(path).hf.calls)
+    if (call.contains(QLatin1String(":SetText:"))) written << call.section(QLatin1Char(':'), 0, 0);
+  EXPECT_EQ(written, (QStringList{"S2.H1", "S2.H2", "S3.H1", "S3.H3", "S1.F1", "S2.F1", "S2.F2", "S3.F1", "S3.F3"}));
+  EXPECT_TRUE(Saved(path).hf.calls.filter(QStringLiteral(":Align")).isEmpty());
+  EXPECT_EQ(Saved(path).hf.list[0].headers[0].text, QStringLiteral("kept"));
+  EXPECT_TRUE(LogLines().isEmpty());
+}
+
+TEST_F(HeaderRunTest, SeveralSectionsPassOverAFailingSectionAndLogOnce) {
+  const QString path = QStringLiteral("/d/failing.docx");
+  FakeDocData d;
+  d.sections = 3;
+  d.hf.failing.insert(QStringLiteral("S2.H"));
+  d.hf.badFiles.insert(QStringLiteral("/p/broken.jpg"));
+  word_.AddDocument(path, d);
+  HeaderFooterOptions o = Text(QStringLiteral("H"), QString());
+  o.footer.textOption = false;
+  o.footer.pictureOption = true;
+  o.footer.path = QStringLiteral("/p/broken.jpg");
+  headers::RunHeaderFooter(o, {path}, view_);
+  const auto& s = Saved(path).hf.list;
+  EXPECT_EQ(s[0].headers[0].text, QStringLiteral("H"));
+  EXPECT_EQ(s[1].headers[0].text, QString());
+  EXPECT_EQ(s[2].headers[0].text, QStringLiteral("H"));
+  for (const auto& section : s) EXPECT_EQ(section.footers[0].content, QString());  // every footer as it was
   EXPECT_EQ(LogLines().size(), 1);
+  EXPECT_TRUE(word_.Saved().contains(path));
+}
+
+TEST_F(HeaderRunTest, SeveralSectionsNumberEverySection) {
+  struct Case {
+    int first;
+    QStringList numbers;  // per section
+  } cases[] = {
+      {0, {"F:1:0", "F:1:1", "F:1:1"}},
+      {1, {"F:1:1", "F:1:1", "F:1:1"}},
+  };
+  for (const Case& c : cases) {
+    const QString path = QStringLiteral("/d/numbered.docx");
+    FakeDocData d;
+    d.sections = 3;
+    word_.AddDocument(path, d);
+    HeaderFooterOptions o;
+    o.header.set = 0;
+    o.footer.set = 0;
+    o.pageNumber = 1;
+    o.alignment = 1;
+    o.firstPageNumber = c.first;
+    headers::RunHeaderFooter(o, {path}, view_);
+    QStringList numbers;
+    for (const auto& section : Saved(path).hf.list) numbers << section.numbers;
+    EXPECT_EQ(numbers, c.numbers);
+  }
 }
 
 }  // namespace
