@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace automation::lo {
@@ -151,11 +152,9 @@ class LoPicture : public WordInlineShape {
   }
 
   WordPictureFormat& PictureFormat() override {
-    Uno([&] {
-      if (!HasProp(props_, "Graphic") || !HasProp(props_, "GraphicColorMode"))
-        throw WordError(kErrGeneric, QStringLiteral("This object holds no picture."));
-      return 0;
-    });
+    if (!isPicture_)
+      isPicture_ = Uno([&] { return HasProp(props_, "Graphic") && HasProp(props_, "GraphicColorMode"); });
+    if (!*isPicture_) throw WordError(kErrGeneric, QStringLiteral("This object holds no picture."));
     return format_;
   }
 
@@ -204,7 +203,10 @@ class LoPicture : public WordInlineShape {
   const QString& Filter() const { return filter_; }
   // A Writer picture frame; otherwise a drawing shape (a .docx picture with
   // an outline or an effect loads as one).
-  bool IsFrame() const { return HasProp(props_, "LeftBorder"); }
+  bool IsFrame() {
+    if (!isFrame_) isFrame_ = HasProp(props_, "LeftBorder");
+    return *isFrame_;
+  }
 
   void SetColorMode(int type) {
     css::drawing::ColorMode mode = css::drawing::ColorMode_STANDARD;
@@ -333,6 +335,9 @@ class LoPicture : public WordInlineShape {
   sal_Int32 contrast_ = 0;
   css::drawing::ColorMode bakedMode_ = css::drawing::ColorMode_STANDARD;
   css::awt::Size applied_{0, 0};  // added to the frame's size by Compensate
+  // Asked once: each question is a round trip to the office.
+  std::optional<bool> isPicture_;
+  std::optional<bool> isFrame_;
 };
 
 void LoPictureFormat::SetColorType(int type) { owner_.SetColorMode(type); }

@@ -25,15 +25,37 @@ void Clamp(QString& text, const char* objectName, const SetBoxText& setText) {
   if (setText) setText(QString::fromLatin1(objectName), text);
 }
 
-// Which format the entry is saved in decides what it can keep.
-bool IsRtf(const QString& entry) { return entry.endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive); }
+// What the entry's file format keeps of the settings; a setting it would
+// lose is not made, and the document is logged instead.
+struct Kept {
+  bool colour = true;   // colour mode, brightness and contrast
+  bool borders = true;  // lines round an inline picture
+  bool shadow = true;
+};
+Kept KeptBy(const QString& entry) {
+  Kept k;
+  const QString ext = entry.section(QLatin1Char('.'), -1).toLower();
+  if (ext == QLatin1String("rtf")) {
+    k.borders = k.shadow = false;
+  } else if (ext == QLatin1String("htm") || ext == QLatin1String("html")) {
+    // A web page links the picture's file as it was and keeps a plain
+    // border width.
+    k.colour = k.shadow = false;
+  }
+  return k;
+}
 
 struct Pass {
-  explicit Pass(const ShapeOptions& options) : o(options) {}
+  Pass(const ShapeOptions& options, Kept kept) : o(options), k(kept) {}
   const ShapeOptions& o;
+  const Kept k;
   ErrorTrap shapeTrap;  // failures on one shape: skipped, never logged
   bool changed = false;
-  int bordered = 0;
+  QStringList lost;  // settings the format cannot keep, for the log
+
+  void Lose(const QString& what) {
+    if (!lost.contains(what)) lost << what;
+  }
 
   // Runs one setting on one shape; true when the office took it.
   template <class F>
@@ -43,6 +65,12 @@ struct Pass {
   }
 
   void Format(automation::WordPicture& shape) {
+    if (!o.any({kBoxColor, kBoxBrightness, kBoxContrast})) return;
+    if (!k.colour) {
+      if (shapeTrap.Try([&] { shape.PictureFormat(); })) Lose(QStringLiteral("colour, brightness and contrast"));
+      shapeTrap.Clear();
+      return;
+    }
     if (o.boxes[kBoxColor]) Set([&] { shape.PictureFormat().SetColorType(o.colorIndex + 1); });
     if (o.boxes[kBoxBrightness])
       Set([&] { shape.PictureFormat().SetBrightness(float(double(*BoxNumber(o.brightnessText)) / 100.0)); });
@@ -70,10 +98,14 @@ struct Pass {
 
   void Borders(automation::WordInlineShape& shape) {
     if (!o.boxes[kBoxBorders]) return;
+    const bool none = o.bordersIndex == 1;
+    const bool shadow = o.bordersIndex == 2;
+    if (!k.borders) {
+      if (!none) Lose(shadow ? QStringLiteral("borders and shadows") : QStringLiteral("borders"));
+      return;  // no lines is what the file keeps anyway
+    }
     constexpr int sides[] = {automation::wdBorderLeft, automation::wdBorderRight, automation::wdBorderTop,
                              automation::wdBorderBottom};
-    bool set = false;
-    const bool none = o.bordersIndex == 1;
     for (int side : sides) {
       if (none) {
         Set([&] { shape.Borders().Item(side).SetLineStyle(automation::wdLineStyleNone); });
@@ -83,16 +115,14 @@ struct Pass {
           b.SetLineStyle(automation::wdLineStyleSingle);
           b.SetLineWidth(automation::wdLineWidth100pt);
           b.SetColor(automation::wdColorAutomatic);
-          set = true;
         });
       }
     }
-    const bool shadow = o.bordersIndex == 2;
-    Set([&] {
-      shape.Borders().SetShadow(shadow);
-      set = set || shadow;
-    });
-    if (set) ++bordered;
+    if (shadow && !k.shadow) {
+      Lose(QStringLiteral("shadows"));
+      return;
+    }
+    Set([&] { shape.Borders().SetShadow(shadow); });
   }
 
   void Align(automation::WordInlineShape& shape) {
@@ -169,7 +199,7 @@ void ShapeDocumentStep(const ShapeOptions& o, automation::RunContext& ctx) {
   });
   if (!doc) return;
 
-  Pass pass(o);
+  Pass pass(o, KeptBy(entry));
   const bool pictures = o.any({kBoxColor, kBoxBrightness, kBoxContrast, kBoxBorders, kBoxAlign, kBoxWidth});
   if (!pictures) {
     if (o.boxes[kBoxAlignTable]) {
@@ -200,9 +230,11 @@ void ShapeDocumentStep(const ShapeOptions& o, automation::RunContext& ctx) {
         pass.Width(*shape);
       }
     }
-    if (pass.bordered > 0 && IsRtf(entry))
+    if (!pass.lost.isEmpty())
       trap.Record(automation::kErrSaveFailed,
-                  QStringLiteral("An RTF file cannot keep picture borders or shadows; the other settings were saved."));
+                  QStringLiteral("This file type cannot keep the pictures' %1, which were left as they were; the "
+                                 "other settings were saved.")
+                      .arg(pass.lost.join(QStringLiteral(", "))));
   }
 
   // A document where nothing was set stays as it is on disk.

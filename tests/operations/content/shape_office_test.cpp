@@ -500,4 +500,21 @@ TEST_F(ShapeOfficeTest, RtfLosesBordersAndSaysSo) {
   EXPECT_NEAR(Split(Look(path)).inlines.at(1).heightPt, 66, 0.5) << "the width is saved all the same";
 }
 
+TEST_F(ShapeOfficeTest, AWebPageKeepsAlignmentAndSizeButNoColour) {
+  const QString path = Make("pictures.docx", "w.htm");
+  const QByteArray before = ReadBytes(path);
+  ShapeOptions colour = Boxes({content::kBoxColor, content::kBoxBrightness});
+  colour.brightnessText = "80";
+  EXPECT_TRUE(Run(colour, {path}).loggedFailure);
+  EXPECT_EQ(ReadBytes(path), before) << "nothing it keeps was asked: left as it was";
+  ShapeOptions o = Boxes({content::kBoxAlign, content::kBoxWidth});
+  o.widthText = "100";
+  EXPECT_FALSE(Run(o, {path}).loggedFailure);
+  const Pictures p = Split(Look(path));
+  ASSERT_EQ(p.inlines.size(), 3u);
+  EXPECT_EQ(p.inlines[1].paraAdjust, 3);
+  EXPECT_NEAR(p.inlines[1].widthPt, 100, 0.75);  // whole pixels
+  EXPECT_NEAR(p.inlines[1].heightPt, 66, 0.75);
+}
+
 }  // namespace

@@ -234,18 +234,57 @@ TEST_F(ShapeRunTest, ADocumentWithNothingSetIsNotSaved) {
   EXPECT_TRUE(Log().isEmpty());
 }
 
-TEST_F(ShapeRunTest, RtfBordersAreLoggedAsLostAndTheRestIsSaved) {
-  const QString rtf = Add("/d/a.rtf");
-  const QString doc = Add("/d/a.doc");
-  ShapeOptions none = Boxes({3});
-  none.bordersIndex = 1;
-  content::RunShapes(none, {rtf}, view_);
-  EXPECT_TRUE(Log().isEmpty()) << "no border asked: nothing lost";
-  content::RunShapes(Boxes({3, 6}), {rtf, doc}, view_);
-  const QStringList lines = Log().split("\r\n", Qt::SkipEmptyParts);
-  ASSERT_EQ(lines.size(), 1);
-  EXPECT_TRUE(lines[0].contains(QStringLiteral("处理/d/a.rtf处错：")));
-  EXPECT_EQ(After(rtf).inlines[0].width, 100) << "saved all the same";
+TEST_F(ShapeRunTest, WhatAFormatCannotKeepIsLeftAndLogged) {
+  struct Case {
+    const char* name;
+    const char* ext;
+    std::vector<int> ticked;
+    int bordersIndex;
+    QStringList inlineCalls;
+    bool logged;
+    bool saved;
+  };
+  const QStringList width = {"Width=100", "Height=66"};
+  QStringList lines;
+  for (int side : {-2, -4, -1, -3})
+    lines << QStringLiteral("Border%1.LineStyle=1").arg(side) << QStringLiteral("Border%1.LineWidth=8").arg(side)
+          << QStringLiteral("Border%1.Color=-16777216").arg(side);
+  const std::vector<Case> cases = {
+      {"rtf: borders", ".rtf", {3, 6}, 0, width, true, true},
+      {"rtf: no border is what it keeps", ".rtf", {3}, 1, {}, false, false},
+      {"htm: colour and brightness", ".htm", {0, 1}, 0, {}, true, false},
+      {"html: shadow", ".html", {3}, 2, lines, true, true},
+      {"html: solid border, alignment",
+       ".html",
+       {3, 4},
+       0,
+       lines + QStringList{"Shadow=0", "Alignment=1"},
+       false,
+       true},
+      {"doc keeps everything",
+       ".doc",
+       {0, 3},
+       2,
+       QStringList{"ColorType=1"} + lines + QStringList{"Shadow=1"},
+       false,
+       true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(Env().LogFile);
+    const QString path = Add(QStringLiteral("/d/f%1").arg(++n) + QLatin1String(c.ext));
+    ShapeOptions o = Boxes({});
+    for (int i : c.ticked) o.boxes[size_t(i)] = true;
+    o.bordersIndex = c.bordersIndex;
+    const auto result = content::RunShapes(o, {path}, view_);
+    EXPECT_EQ(result.loggedFailure, c.logged) << Log().toStdString();
+    if (c.logged) {
+      EXPECT_TRUE(Log().contains(QStringLiteral("处理") + path + QStringLiteral("处错：")));
+    }
+    EXPECT_EQ(After(path).inlines[0].calls, c.inlineCalls);
+    EXPECT_EQ(word_.Saved().contains(path), c.saved);
+  }
 }
 
 TEST_F(ShapeRunTest, AReadOnlyFileIsMadeWritable) {
