@@ -29,6 +29,8 @@
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextContent.hpp>
 #include <com/sun/star/text/XTextCursor.hpp>
+#include <com/sun/star/text/XTextEmbeddedObjectsSupplier.hpp>
+#include <com/sun/star/text/XTextGraphicObjectsSupplier.hpp>
 #include <com/sun/star/text/XTextRange.hpp>
 #include <com/sun/star/text/XTextRangeCompare.hpp>
 #include <com/sun/star/text/XTextTable.hpp>
@@ -442,23 +444,36 @@ void LoBorders::SetShadow(bool shadow) {
 
 // --- collections ------------------------------------------------------------
 
-// The objects of the draw page anchored in the main text, floating or as
-// characters.
+void AddAll(const Reference<XInterface>& collection, std::vector<Reference<XInterface>>& out) {
+  Reference<css::container::XIndexAccess> items(collection, UNO_QUERY);
+  if (!items.is()) return;
+  const sal_Int32 n = items->getCount();
+  for (sal_Int32 i = 0; i < n; ++i) {
+    Reference<XInterface> object(items->getByIndex(i), UNO_QUERY);
+    if (object.is() && std::find(out.begin(), out.end(), object) == out.end()) out.push_back(object);
+  }
+}
+
+// The pictures, embedded objects, frames and drawing shapes anchored in the
+// main text, floating or as characters. Pictures and embedded objects come
+// from the model's own lists too: the draw page holds them only once the
+// layout has got to them, which after loading may not have happened yet.
 std::vector<Reference<XInterface>> BodyObjects(const Reference<css::lang::XComponent>& comp, bool asCharacter) {
-  std::vector<Reference<XInterface>> out;
-  Reference<css::drawing::XDrawPageSupplier> supplier(comp, UNO_QUERY);
-  if (!supplier.is()) return out;
+  std::vector<Reference<XInterface>> all;
+  if (Reference<css::text::XTextGraphicObjectsSupplier> g(comp, UNO_QUERY); g.is()) AddAll(g->getGraphicObjects(), all);
+  if (Reference<css::text::XTextEmbeddedObjectsSupplier> e(comp, UNO_QUERY); e.is())
+    AddAll(e->getEmbeddedObjects(), all);
+  if (Reference<css::drawing::XDrawPageSupplier> supplier(comp, UNO_QUERY); supplier.is()) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-  // Writer has one draw page and no other way to reach it.
-  Reference<css::drawing::XDrawPage> page = supplier->getDrawPage();
+    // Writer has one draw page and no other way to reach it.
+    AddAll(supplier->getDrawPage(), all);
 #pragma GCC diagnostic pop
-  const sal_Int32 n = page->getCount();
-  if (n == 0) return out;
+  }
+  std::vector<Reference<XInterface>> out;
+  if (all.empty()) return out;
   Reference<css::text::XText> body = BodyText(comp);
-  for (sal_Int32 i = 0; i < n; ++i) {
-    Reference<XInterface> object(page->getByIndex(i), UNO_QUERY);
-    if (!object.is()) continue;
+  for (const auto& object : all) {
     Reference<css::beans::XPropertySet> props(object, UNO_QUERY);
     css::text::TextContentAnchorType anchorType = css::text::TextContentAnchorType_AT_PARAGRAPH;
     if (HasProp(props, "AnchorType")) props->getPropertyValue("AnchorType") >>= anchorType;

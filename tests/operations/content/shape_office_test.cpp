@@ -27,6 +27,7 @@
 #include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/text/XTextContent.hpp>
 #include <com/sun/star/text/XTextCursor.hpp>
+#include <com/sun/star/text/XTextGraphicObjectsSupplier.hpp>
 #include <com/sun/star/text/XTextRange.hpp>
 #include <com/sun/star/text/XTextRangeCompare.hpp>
 #include <com/sun/star/text/XTextTable.hpp>
@@ -38,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -161,13 +163,24 @@ DocView Inspect(const QString& path, const QString& scratch) {
       return false;
     }
   };
+  // Every picture of the model, and the drawing shapes; the draw page alone
+  // lacks the pictures the layout has not reached yet.
+  std::vector<Reference<css::uno::XInterface>> objects;
+  auto add = [&](const Reference<css::container::XIndexAccess>& items) {
+    for (sal_Int32 i = 0; i < items->getCount(); ++i) {
+      Reference<css::uno::XInterface> o(items->getByIndex(i), UNO_QUERY);
+      if (std::find(objects.begin(), objects.end(), o) == objects.end()) objects.push_back(o);
+    }
+  };
+  add(Reference<css::container::XIndexAccess>(
+      Reference<css::text::XTextGraphicObjectsSupplier>(comp, UNO_QUERY)->getGraphicObjects(), UNO_QUERY));
   Reference<css::drawing::XDrawPageSupplier> sup(comp, UNO_QUERY);
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-  Reference<css::drawing::XDrawPage> page = sup->getDrawPage();
+  add(Reference<css::container::XIndexAccess>(sup->getDrawPage(), UNO_QUERY));
 #pragma GCC diagnostic pop
-  for (sal_Int32 i = 0; i < page->getCount(); ++i) {
-    Reference<css::beans::XPropertySet> p(page->getByIndex(i), UNO_QUERY);
+  for (const auto& object : objects) {
+    Reference<css::beans::XPropertySet> p(object, UNO_QUERY);
     Seen s;
     s.asCharacter =
         Get<css::text::TextContentAnchorType>(p, "AnchorType") == css::text::TextContentAnchorType_AS_CHARACTER;
