@@ -35,6 +35,7 @@
 #include <com/sun/star/text/XTextRangeCompare.hpp>
 #include <com/sun/star/text/XTextTable.hpp>
 #include <com/sun/star/text/XTextTablesSupplier.hpp>
+#include <com/sun/star/util/XModifiable.hpp>
 
 #include <algorithm>
 #include <array>
@@ -148,8 +149,8 @@ class LoBorders final : public WordBorders {
 
 class LoPicture : public WordInlineShape {
  public:
-  LoPicture(Reference<XInterface> object, QString filter)
-      : object_(std::move(object)), filter_(std::move(filter)), format_(*this), borders_(*this) {
+  LoPicture(Reference<css::lang::XComponent> doc, Reference<XInterface> object, QString filter)
+      : doc_(std::move(doc)), object_(std::move(object)), filter_(std::move(filter)), format_(*this), borders_(*this) {
     props_.set(object_, UNO_QUERY);
   }
 
@@ -197,10 +198,19 @@ class LoPicture : public WordInlineShape {
       if (!anchor.is()) throw WordError(kErrGeneric, QStringLiteral("The object has no paragraph."));
       Reference<css::text::XTextCursor> cursor = anchor->getText()->createTextCursorByRange(anchor);
       SetProp(Reference<XInterface>(cursor, UNO_QUERY), "ParaAdjust", adjust);
+      Touched();
     });
   }
 
   // --- for the sub-objects --------------------------------------------------
+  // Some changes (a frame's size through its shape) leave the document
+  // unmodified in the office's eyes; closing would then not save them.
+  void Touched() {
+    if (touched_) return;
+    Reference<css::util::XModifiable> m(doc_, UNO_QUERY);
+    if (m.is()) m->setModified(true);
+    touched_ = true;
+  }
   const Reference<css::beans::XPropertySet>& Props() const { return props_; }
   const QString& Filter() const { return filter_; }
   // A Writer picture frame; otherwise a drawing shape (a .docx picture with
@@ -232,7 +242,10 @@ class LoPicture : public WordInlineShape {
       bakedMode_ = mode;
       Bake();
     } else {
-      Uno([&] { props_->setPropertyValue("GraphicColorMode", css::uno::Any(mode)); });
+      Uno([&] {
+        props_->setPropertyValue("GraphicColorMode", css::uno::Any(mode));
+        Touched();
+      });
     }
   }
   // Word's 0..1, 0.5 neutral, becomes the office's -100..100.
@@ -258,6 +271,7 @@ class LoPicture : public WordInlineShape {
         shape->setSize(size);
       else
         props_->setPropertyValue("Size", css::uno::Any(size));
+      Touched();
     });
   }
 
@@ -324,12 +338,15 @@ class LoPicture : public WordInlineShape {
           break;
       }
       props_->setPropertyValue("Graphic", css::uno::Any(g));
+      Touched();
     });
   }
 
+  Reference<css::lang::XComponent> doc_;
   Reference<XInterface> object_;
   Reference<css::beans::XPropertySet> props_;
   QString filter_;
+  bool touched_ = false;
   LoPictureFormat format_;
   LoBorders borders_;
   Reference<css::graphic::XGraphic> original_;
@@ -404,6 +421,7 @@ void LoBorder::Apply() {
       throw WordError(kErrGeneric, QStringLiteral("This object has no borders."));
     }
   });
+  Uno([&] { owner_.Touched(); });
   owner_.Compensate();
 }
 
@@ -439,6 +457,7 @@ void LoBorders::SetShadow(bool shadow) {
       throw WordError(kErrGeneric, QStringLiteral("This object has no borders."));
     }
   });
+  Uno([&] { owner_.Touched(); });
   owner_.Compensate();
 }
 
@@ -505,7 +524,8 @@ std::vector<Reference<XInterface>> BodyObjects(const Reference<css::lang::XCompo
 
 class LoRows final : public WordRows {
  public:
-  explicit LoRows(Reference<css::text::XTextTable> table) : table_(std::move(table)) {}
+  LoRows(Reference<css::lang::XComponent> doc, Reference<css::text::XTextTable> table)
+      : doc_(std::move(doc)), table_(std::move(table)) {}
   void SetAlignment(int alignment) override {
     sal_Int16 orient = 0;
     switch (alignment) {
@@ -521,16 +541,22 @@ class LoRows final : public WordRows {
       default:
         throw WordError(kErrBadArgument, QStringLiteral("The alignment %1 is not valid.").arg(alignment));
     }
-    Uno([&] { SetProp(Reference<XInterface>(table_, UNO_QUERY), "HoriOrient", orient); });
+    Uno([&] {
+      SetProp(Reference<XInterface>(table_, UNO_QUERY), "HoriOrient", orient);
+      Reference<css::util::XModifiable> m(doc_, UNO_QUERY);
+      if (m.is()) m->setModified(true);
+    });
   }
 
  private:
+  Reference<css::lang::XComponent> doc_;
   Reference<css::text::XTextTable> table_;
 };
 
 class LoTable final : public WordTable {
  public:
-  explicit LoTable(Reference<css::text::XTextTable> table) : rows_(std::move(table)) {}
+  LoTable(Reference<css::lang::XComponent> doc, Reference<css::text::XTextTable> table)
+      : rows_(std::move(doc), std::move(table)) {}
   WordRows& Rows() override { return rows_; }
 
  private:
@@ -539,15 +565,17 @@ class LoTable final : public WordTable {
 
 class LoTables final : public WordTables {
  public:
-  explicit LoTables(std::vector<Reference<css::text::XTextTable>> tables) : tables_(std::move(tables)) {}
+  LoTables(Reference<css::lang::XComponent> doc, std::vector<Reference<css::text::XTextTable>> tables)
+      : doc_(std::move(doc)), tables_(std::move(tables)) {}
   int Count() override { return int(tables_.size()); }
   std::shared_ptr<WordTable> Item(int k) override {
     if (k < 1 || k > Count())
       throw WordError(kErrBadArgument, QStringLiteral("The requested member of the collection does not exist."));
-    return std::make_shared<LoTable>(tables_[size_t(k - 1)]);
+    return std::make_shared<LoTable>(doc_, tables_[size_t(k - 1)]);
   }
 
  private:
+  Reference<css::lang::XComponent> doc_;
   std::vector<Reference<css::text::XTextTable>> tables_;
 };
 
@@ -558,7 +586,8 @@ std::vector<std::shared_ptr<WordPicture>> LoDocument::ShapePictures() {
   Reference<css::lang::XComponent> comp = Component();
   return Uno([&] {
     std::vector<std::shared_ptr<WordPicture>> out;
-    for (const auto& object : BodyObjects(comp, false)) out.push_back(std::make_shared<LoPicture>(object, filterName_));
+    for (const auto& object : BodyObjects(comp, false))
+      out.push_back(std::make_shared<LoPicture>(comp, object, filterName_));
     return out;
   });
 }
@@ -568,7 +597,8 @@ std::vector<std::shared_ptr<WordInlineShape>> LoDocument::InlineShapes() {
   Reference<css::lang::XComponent> comp = Component();
   return Uno([&] {
     std::vector<std::shared_ptr<WordInlineShape>> out;
-    for (const auto& object : BodyObjects(comp, true)) out.push_back(std::make_shared<LoPicture>(object, filterName_));
+    for (const auto& object : BodyObjects(comp, true))
+      out.push_back(std::make_shared<LoPicture>(comp, object, filterName_));
     return out;
   });
 }
@@ -580,7 +610,7 @@ std::shared_ptr<WordTables> LoDocument::MainTextTables() {
     std::vector<Reference<css::text::XTextTable>> tables;
     Reference<css::text::XTextTablesSupplier> supplier(comp, UNO_QUERY);
     if (!supplier.is() || !supplier->getTextTables()->hasElements())
-      return std::make_shared<LoTables>(std::move(tables));
+      return std::make_shared<LoTables>(comp, std::move(tables));
     // Word's Tables of the document: those standing in the main text itself,
     // which its enumeration gives beside its paragraphs; nested, header and
     // frame tables are not among them.
@@ -590,7 +620,7 @@ std::shared_ptr<WordTables> LoDocument::MainTextTables() {
       Reference<css::text::XTextTable> table(e->nextElement(), UNO_QUERY);
       if (table.is()) tables.push_back(table);
     }
-    return std::make_shared<LoTables>(std::move(tables));
+    return std::make_shared<LoTables>(comp, std::move(tables));
   });
 }
 
