@@ -441,14 +441,17 @@ class FakeDocument : public automation::WordDocument {
 
   // --- pictures and tables ---
   std::vector<std::shared_ptr<automation::WordPicture>> ShapePictures() override {
+    auto guard = s_->Guard();
     Check();
     return FakeShapePictures(work_.pictures);
   }
   std::vector<std::shared_ptr<automation::WordInlineShape>> InlineShapes() override {
+    auto guard = s_->Guard();
     Check();
     return FakeInlineShapes(work_.pictures);
   }
   std::shared_ptr<automation::WordTables> MainTextTables() override {
+    auto guard = s_->Guard();
     Check();
     return FakeTables(work_.pictures);
   }
