@@ -20,6 +20,29 @@ automation::WordApplication& SharedOffice();
 // A fresh office the caller owns (for cases that kill or quit it).
 std::unique_ptr<automation::WordApplication> NewOffice();
 
+// The shared office seen as a run's own instance: Quit leaves it running for
+// the next case.
+class BorrowedOffice : public automation::WordApplication {
+ public:
+  explicit BorrowedOffice(automation::WordApplication& office) : o_(office) {}
+  QString Version() override { return o_.Version(); }
+  QString Path() override { return o_.Path(); }
+  QString StartupPath() override { return o_.StartupPath(); }
+  QString Name() override { return o_.Name(); }
+  automation::WordOptions& Options() override { return o_.Options(); }
+  void SetDisplayAlerts(int v) override { o_.SetDisplayAlerts(v); }
+  void SetScreenUpdating(bool v) override { o_.SetScreenUpdating(v); }
+  void SetAutomationSecurity(int v) override { o_.SetAutomationSecurity(v); }
+  void SetVisible(bool v) override { o_.SetVisible(v); }
+  automation::WordDocuments& Documents() override { return o_.Documents(); }
+  void Quit() override {}
+  bool IsAlive() override { return o_.IsAlive(); }
+  void SetWatchdogSeconds(int s) override { o_.SetWatchdogSeconds(s); }
+
+ private:
+  automation::WordApplication& o_;
+};
+
 // A temp folder removed with the object.
 class TempDir {
  public:

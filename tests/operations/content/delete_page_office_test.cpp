@@ -20,26 +20,7 @@ using testing_office::ReadBytes;
 using testing_office::SharedOffice;
 using testing_office::TempDir;
 
-// The shared office seen as the run's own instance: Quit leaves it running.
-class BorrowedOffice : public WordApplication {
- public:
-  explicit BorrowedOffice(WordApplication& office) : o_(office) {}
-  QString Version() override { return o_.Version(); }
-  QString Path() override { return o_.Path(); }
-  QString StartupPath() override { return o_.StartupPath(); }
-  automation::WordOptions& Options() override { return o_.Options(); }
-  void SetDisplayAlerts(int v) override { o_.SetDisplayAlerts(v); }
-  void SetScreenUpdating(bool v) override { o_.SetScreenUpdating(v); }
-  void SetAutomationSecurity(int v) override { o_.SetAutomationSecurity(v); }
-  void SetVisible(bool v) override { o_.SetVisible(v); }
-  automation::WordDocuments& Documents() override { return o_.Documents(); }
-  void Quit() override {}
-  bool IsAlive() override { return o_.IsAlive(); }
-  void SetWatchdogSeconds(int s) override { o_.SetWatchdogSeconds(s); }
-
- private:
-  WordApplication& o_;
-};
+using testing_office::BorrowedOffice;
 
 QString Fixture(const QString& name) { return QStringLiteral(PELMARON_SOURCE_DIR "/tests/fixtures/content/") + name; }
 
