@@ -84,7 +84,7 @@ std::vector<PageRow> PageTable() {
        content::MakeUnHyperlinkPage});
   rows.push_back({Info("CBig5", "简繁转换", "简繁字体转换", Button("简繁转换", "中文简繁字批量转换", "gbbig"),
                        Menu("mnuGBBig", "批量中文简繁转换(&F)", 7, 6), {Frame(7, "简繁字体转换")}),
-                  Empty<ui::EmptyPage>()});
+                  content::MakeChinesePage});
   rows.push_back(
       {Info("CLock", "设置访问口令", "批量设置访问口令", Button("访问口令设置", "访问口令批量设置", "lock"),
             Menu("mnuLockdoc", "批量设置访问口令(&L)", 8, 7), {Frame(8, "设置访问口令"), Frame(9, "设置访问口令")}),

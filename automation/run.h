@@ -61,8 +61,8 @@ struct RunSpec {
   enum class BusyOrder {
     ButtonWordPointer,  // find and replace: button off, Word start, pointer
     ButtonPointerWord,  // conversion, deleting a page
-    PointerButtonWord,  // Chinese conversion, summary properties, printing
-    WordPointerButton,  // inserting a document, passwords in place
+    PointerButtonWord,  // summary properties, printing
+    WordPointerButton,  // Chinese conversion, inserting a document, passwords in place
     WordButtonPointer,  // merging: its target is made before the busy state
   };
   BusyOrder busyOrder = BusyOrder::ButtonWordPointer;

@@ -86,6 +86,10 @@ constexpr int wdAlertsNone = 0;
 constexpr int msoAutomationSecurityForceDisable = 3;
 constexpr int msoGroup = 6;
 
+// WdTCSCConverterDirection.
+constexpr int wdTCSCConverterDirectionSCTC = 0;
+constexpr int wdTCSCConverterDirectionTCSC = 1;
+
 // Selection.Find / Range.Find with Replace:=wdReplaceAll. The find text is
 // always literal: no wildcards, no whole-word, no sounds-like, no word forms.
 struct FindReplace {
@@ -164,6 +168,10 @@ class WordDocument {
   virtual std::shared_ptr<WordPages> Pages() = 0;
 
   // --- Chinese conversion ---
+  // Content.TCSCConverter: the main text (body and its tables) converted in
+  // place; only characters change, fields and marks stay. True when a
+  // character changed (Word's returns nothing).
+  virtual bool ContentTCSCConverter(int direction, bool commonTerms, bool useVariants) = 0;
 
   // --- removals: hyperlinks, lists, comments, fields ---
   virtual std::shared_ptr<WordHyperlinks> Hyperlinks() = 0;  // read anew on each call

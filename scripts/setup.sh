@@ -11,6 +11,7 @@ packages=(
   fonts-noto-cjk xvfb xauth unzip
   locales qt6-translations-l10n
   cups-daemon cups-client poppler-utils unzip
+  libopencc-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -135,6 +135,7 @@ class LoDocument : public WordDocument {
   std::shared_ptr<WordPages> Pages() override;  // lo_pages.cpp
 
   // --- Chinese conversion ---
+  bool ContentTCSCConverter(int direction, bool commonTerms, bool useVariants) override;  // lo_chinese.cpp
 
   // --- removals: hyperlinks, lists, comments, fields ---
   // lo_hyperlinks.cpp, lo_lists.cpp, lo_comments.cpp, lo_fields.cpp

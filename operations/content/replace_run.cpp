@@ -1,8 +1,7 @@
 #include "operations/content/replace_run.h"
 
 #include "automation/find_codes.h"
-
-#include "base/paths/paths.h"
+#include "operations/content/entry_checks.h"
 
 #include <QFileInfo>
 
@@ -20,19 +19,6 @@ FindReplace SpecOf(const ReplaceOptions& o) {
   spec.matchCase = o.matchCase;
   spec.matchByte = o.matchByte;
   return spec;
-}
-
-// The read-only test reads the file's attributes; a file that is not there
-// fails here already, as reading its attributes would.
-bool ReadOnlyTest(const QString& entry, automation::ErrorTrap& trap, bool& readOnly) {
-  readOnly = false;
-  return trap.Try([&] {
-    if (!paths::FileExists(entry))
-      throw WordError(automation::kErrFileNotFound,
-                      entry.trimmed().isEmpty() ? QStringLiteral("The list entry is blank: there is no file to open.")
-                                                : QStringLiteral("The file does not exist."));
-    readOnly = paths::IsReadOnly(entry);
-  });
 }
 
 void ReplaceInShapes(const FindReplace& spec, automation::WordDocument& doc, automation::ErrorTrap& trap) {
@@ -108,10 +94,7 @@ void ReplaceDocumentStep(const ReplaceOptions& o, automation::RunContext& ctx) {
   bool readOnly = false;
   if (ReadOnlyTest(entry, trap, readOnly) && readOnly) {
     if (o.readOnlySkip) return;  // skipped: nothing failed, nothing logged
-    trap.Try([&] {
-      if (!paths::MakeWritable(entry))
-        throw WordError(automation::kErrSaveFailed, QStringLiteral("The read-only file could not be made writable."));
-    });
+    MakeWritable(entry, trap);
   }
 
   ctx.StartWordForEntry();

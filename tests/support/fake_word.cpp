@@ -1,5 +1,6 @@
 #include "tests/support/fake_word.h"
 
+#include "automation/chinese_text.h"
 #include "automation/environment.h"
 #include "tests/support/fake_comments.h"
 #include "tests/support/fake_fields.h"
@@ -381,6 +382,14 @@ class FakeDocument : public automation::WordDocument {
   }
 
   // --- Chinese conversion ---
+  bool ContentTCSCConverter(int direction, bool commonTerms, bool useVariants) override {
+    Check();
+    s_->Log(app_, QStringLiteral("TCSCConverter:%1:%2:%3").arg(direction).arg(int(commonTerms)).arg(int(useVariants)));
+    const QString converted = automation::ConvertChinese(work_.text, direction, commonTerms, useVariants);
+    const bool changed = converted != work_.text;
+    work_.text = converted;
+    return changed;
+  }
 
   // --- removals: hyperlinks, lists, comments, fields ---
   std::shared_ptr<automation::WordHyperlinks> Hyperlinks() override {
