@@ -164,6 +164,8 @@ TEST_F(PageSetupRun, FileThatCannotKeepPageSetupIsLoggedAndNotSaved) {
 
 TEST_F(PageSetupRun, SeveralOfficesShareTheListAndEveryDocumentIsSetOnce) {
   automation::Env().Offices = 3;
+  // The offices' calls come from their own threads: the view is the window's.
+  word_.OnEvent({});
   QStringList entries;
   for (int i = 0; i < 12; ++i) {
     entries << QStringLiteral("/d/doc%1.doc").arg(i);
